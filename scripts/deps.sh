@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs when they are missing.
+#   scripts/deps.sh main   what the main job needs
+#   scripts/deps.sh test   what the whole test command needs
+set -euo pipefail
+
+main_pkgs=(cmake ninja-build g++ ccache)
+test_pkgs=("${main_pkgs[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+           mingw-w64 wine64 rsyslog)
+
+case "${1:-test}" in
+  main) want=("${main_pkgs[@]}") ;;
+  test) want=("${test_pkgs[@]}") ;;
+  *) echo "usage: $0 main|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,98 @@
+#include "frame/dial_address.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frame/records.h"
+
+namespace vx {
+
+namespace {
+// The image seen through the record view, so every field access is bounds-checked.
+RecordView ViewOf(const tDialAddress::Image& image) {
+    return {const_cast<uint8_t*>(image.data()), tDialAddress::kSize};
+}
+}  // namespace
+
+tDialAddress::tDialAddress() : image_{} {
+    WriteI32(kChannelOff, kNoChannel);
+    WriteI32(kExtra1Off, kExtraNotSet);
+    WriteI32(kExtra2Off, kExtraNotSet);
+}
+
+tDialAddress tDialAddress::Zeroed() { return tDialAddress(ZeroTag{}); }
+
+tDialAddress tDialAddress::FromBytes(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kSize) throw RecordBoundsError("dial-address image too short");
+    tDialAddress entry(ZeroTag{});
+    std::memcpy(entry.image_.data(), bytes.data(), kSize);
+    return entry;
+}
+
+int32_t tDialAddress::ReadI32(uint32_t off) const { return ViewOf(image_).I32(off); }
+void tDialAddress::WriteI32(uint32_t off, int32_t value) { ViewOf(image_).SetI32(off, value); }
+
+std::string tDialAddress::ReadShort(uint32_t off, uint32_t maxLen) const {
+    return ViewOf(image_).ShortString(off, maxLen);
+}
+
+void tDialAddress::WriteShort(uint32_t off, uint32_t maxLen, std::string_view text) {
+    RecordView view = ViewOf(image_);
+    view.Fill(off, maxLen + 1, 0);
+    view.SetShortString(off, maxLen, text);
+}
+
+int32_t tDialAddress::Channel() const { return ReadI32(kChannelOff); }
+void tDialAddress::SetChannel(int32_t channel) { WriteI32(kChannelOff, channel); }
+int32_t tDialAddress::Extra1() const { return ReadI32(kExtra1Off); }
+void tDialAddress::SetExtra1(int32_t value) { WriteI32(kExtra1Off, value); }
+int32_t tDialAddress::Extra2() const { return ReadI32(kExtra2Off); }
+void tDialAddress::SetExtra2(int32_t value) { WriteI32(kExtra2Off, value); }
+
+std::string tDialAddress::Number() const { return ReadShort(kNumberOff, kNumberLen); }
+void tDialAddress::SetNumber(std::string_view text) { WriteShort(kNumberOff, kNumberLen, text); }
+
+bool tDialAddress::IsServicePhone() const { return image_[kServicePhoneOff] != 0; }
+void tDialAddress::SetServicePhone(bool value) { image_[kServicePhoneOff] = value ? 1 : 0; }
+
+std::string tDialAddress::Caption() const { return ReadShort(kCaptionOff, kCaptionLen); }
+void tDialAddress::SetCaption(std::string_view text) { WriteShort(kCaptionOff, kCaptionLen, text); }
+std::string tDialAddress::Place() const { return ReadShort(kPlaceOff, kPlaceLen); }
+void tDialAddress::SetPlace(std::string_view text) { WriteShort(kPlaceOff, kPlaceLen, text); }
+std::string tDialAddress::ShownNumber() const { return ReadShort(kShownNumberOff, kShownNumberLen); }
+void tDialAddress::SetShownNumber(std::string_view text) {
+    WriteShort(kShownNumberOff, kShownNumberLen, text);
+}
+std::string tDialAddress::Name() const { return ReadShort(kNameOff, kNameLen); }
+void tDialAddress::SetName(std::string_view text) { WriteShort(kNameOff, kNameLen, text); }
+
+tRMTDialAddressList::tRMTDialAddressList() { slots_.fill(tDialAddress::Zeroed()); }
+
+void tRMTDialAddressList::Add(const tDialAddress& entry) {
+    if (count_ >= kMaxCount) return;
+    slots_[static_cast<std::size_t>(count_)] = entry;
+    ++count_;
+}
+
+tDialAddress* tRMTDialAddressList::GetEntry(int32_t i) {
+    if (i < 0 || i >= count_) return nullptr;
+    return &slots_[static_cast<std::size_t>(i)];
+}
+
+const tDialAddress* tRMTDialAddressList::GetEntry(int32_t i) const {
+    return const_cast<tRMTDialAddressList*>(this)->GetEntry(i);
+}
+
+std::array<uint8_t, tRMTDialAddressList::kImageSize> tRMTDialAddressList::GetImage() const {
+    std::array<uint8_t, kImageSize> image{};
+    RecordView view(image.data(), kImageSize);
+    view.SetI32(0, count_);
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
+        const auto& bytes = slots_[slot].Bytes();
+        auto dest = view.Bytes(4 + slot * tDialAddress::kSize, tDialAddress::kSize);
+        std::copy(bytes.begin(), bytes.end(), dest.begin());
+    }
+    return image;
+}
+
+}  // namespace vx

@@ -1,0 +1,517 @@
+#include "frame/host_requests.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "blank/rmt_blank.h"
+#include "frame/host_channel.h"
+#include "frame/host_objects.h"
+#include "frame/object_manager.h"
+#include "frame/records.h"
+
+namespace vx::req {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Record forms shared by many requests. The body starts after the 9-byte
+// header; a record is zero-filled with its Size set before the fields are put in.
+
+// int-out, byte-out, handle-out, int-in: one value at +9.
+constexpr uint32_t kValueRecSize = 13;
+// time-out: a date-time at +9.
+constexpr uint32_t kTimeRecSize = 17;
+constexpr uint32_t kValueOff = 9;
+
+// text-out: capacity in, text out; the four bytes after the text area stay
+// zero so a host that fills the area completely still leaves a terminator.
+constexpr uint32_t kTextRecSize = 146;
+constexpr uint32_t kTextCapacityOff = 9;
+constexpr uint32_t kTextOff = 13;
+constexpr uint32_t kTextGuardOff = 142;
+constexpr int32_t kTextCapacity = 128;
+
+// Reads a NUL-terminated text the host wrote at `off` into an area meant for
+// at most `capacity` characters: up to the first NUL, never more than
+// `capacity` characters, never past the record.
+std::string ReadText(const RecordView& view, uint32_t off, uint32_t capacity) {
+    uint32_t available = view.Size() > off ? view.Size() - off : 0;
+    std::string text = view.CharArray(off, std::min(capacity + 1, available));
+    if (text.size() > capacity) text.resize(capacity);
+    return text;
+}
+
+bool SendBare(vx_handle_t handle, int32_t code) { return SendHostRequest(handle, code, nullptr); }
+
+std::optional<int32_t> AskInt(vx_handle_t handle, int32_t code) {
+    OutRecord rec(kValueRecSize);
+    if (!SendHostRequest(handle, code, rec.Data())) return std::nullopt;
+    return rec.View().I32(kValueOff);
+}
+
+int32_t AskInt(vx_handle_t handle, int32_t code, int32_t defaultValue) {
+    return AskInt(handle, code).value_or(defaultValue);
+}
+
+uint8_t AskByte(vx_handle_t handle, int32_t code, uint8_t defaultValue) {
+    OutRecord rec(kValueRecSize);
+    if (!SendHostRequest(handle, code, rec.Data())) return defaultValue;
+    return rec.View().Byte(kValueOff);
+}
+
+// Null on failure, as the host's null handle means "none".
+vx_handle_t AskHandle(vx_handle_t handle, int32_t code) {
+    OutRecord rec(kValueRecSize);
+    if (!SendHostRequest(handle, code, rec.Data())) return 0;
+    return rec.View().U32(kValueOff);
+}
+
+std::optional<TDateTime> AskTime(vx_handle_t handle, int32_t code) {
+    OutRecord rec(kTimeRecSize);
+    if (!SendHostRequest(handle, code, rec.Data())) return std::nullopt;
+    return rec.View().Double(kValueOff);
+}
+
+TDateTime AskTimeOrNow(vx_handle_t handle, int32_t code) {
+    if (auto t = AskTime(handle, code)) return *t;
+    return Now();
+}
+
+bool TellInt(vx_handle_t handle, int32_t code, int32_t value) {
+    OutRecord rec(kValueRecSize);
+    rec.View().SetI32(kValueOff, value);
+    return SendHostRequest(handle, code, rec.Data());
+}
+
+std::string AskText(vx_handle_t handle, int32_t code) {
+    OutRecord rec(kTextRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kTextCapacityOff, kTextCapacity);
+    view.SetI32(kTextGuardOff, 0);
+    if (!SendHostRequest(handle, code, rec.Data())) return {};
+    return ReadText(view, kTextOff, kTextCapacity);
+}
+
+// The registry's objects for handles the host answered. A null handle, or no
+// registry, gives null without registering anything.
+tRMTCall* CallFor(vx_handle_t handle) {
+    tObjectManager* registry = ObjectManager();
+    if (handle == 0 || registry == nullptr) return nullptr;
+    return dynamic_cast<tRMTCall*>(registry->GetCallObject(handle));
+}
+
+tRMTConn* ConnectionFor(vx_handle_t handle) {
+    tObjectManager* registry = ObjectManager();
+    if (handle == 0 || registry == nullptr) return nullptr;
+    return dynamic_cast<tRMTConn*>(registry->GetConnectionObject(handle));
+}
+
+tRMTSession* SessionFor(vx_handle_t handle) {
+    tObjectManager* registry = ObjectManager();
+    if (handle == 0 || registry == nullptr) return nullptr;
+    return dynamic_cast<tRMTSession*>(registry->GetSessionObject(handle));
+}
+
+// ---------------------------------------------------------------------------
+// Records of single requests.
+
+// 1 KeyPressed
+constexpr uint32_t kKeyRecSize = 16;
+constexpr uint32_t kKeyCodeOff = 9;    // uint16, in/out
+constexpr uint32_t kKeyShiftOff = 11;  // int32, in
+constexpr uint32_t kKeyHandledOff = 15;
+
+// 4 GetChannelText
+constexpr uint32_t kChannelTextRecSize = 32794;
+constexpr uint32_t kChannelNumberOff = 9;
+constexpr uint32_t kChannelKindOff = 13;
+constexpr uint32_t kChannelCapacityOff = 17;
+constexpr uint32_t kChannelTextOff = 21;
+constexpr uint32_t kChannelGuardOff = 32790;
+constexpr int32_t kChannelCapacity = 32768;
+
+// 5 GetHostSetting (number) and GetHostSettingText
+constexpr uint32_t kSettingRecSize = 21;
+constexpr uint32_t kSettingTextRecSize = 32790;
+constexpr uint32_t kSettingNumberOff = 9;
+constexpr uint32_t kSettingAnswerSizeOff = 13;  // 4 for a number, the capacity for a text
+constexpr uint32_t kSettingAnswerOff = 17;
+constexpr uint32_t kSettingTextGuardOff = 32786;
+constexpr int32_t kSettingNumberSize = 4;
+constexpr int32_t kSettingTextCapacity = 32768;
+
+// 12 GetNumberCode
+constexpr uint32_t kNumberCodeRecSize = 78;
+constexpr uint32_t kNumberCodeTextOff = 9;  // char[65]
+constexpr uint32_t kNumberCodeTextSize = 65;
+constexpr uint32_t kNumberCodeAnswerOff = 74;
+
+// 8 PrintBlank, 11 SendBlankValue
+constexpr uint32_t kBlankValueRecSize = 17;
+constexpr uint32_t kBlankOwnHandleOff = 9;
+constexpr uint32_t kBlankValueOff = 13;
+constexpr int32_t kPrintTypeCodeBase = 1000;
+constexpr int32_t kPrintTypeCodePerKind = 100;
+
+// 0x30004 LoadBlank
+constexpr uint32_t kLoadRecSize = 8206;
+constexpr uint32_t kLoadLengthOff = 9;  // 2 in, the text's length out
+constexpr uint32_t kLoadTextOff = 13;
+constexpr int32_t kLoadRequestValue = 2;
+constexpr int32_t kLoadTextCapacity = 8192;
+
+// 0x3000A ShowMessage
+constexpr uint32_t kMessageRecSize = 274;
+constexpr uint32_t kMessageLengthOff = 9;  // length of the sent text with its NUL
+constexpr uint32_t kMessageTextOff = 13;   // char[257]
+constexpr uint32_t kMessageTextSize = 257;
+constexpr uint32_t kMessageTailOff = 270;  // int32 0
+
+// 0x3000E GetPartyCall, 0x1000C AttachCall
+constexpr uint32_t kPartyRecSize = 14;
+constexpr uint32_t kPartyLetterOff = 9;
+constexpr uint32_t kPartyHandleOff = 10;
+
+// 0x3001C QueryNumberA
+constexpr uint32_t kNumberARecSize = 82;
+constexpr uint32_t kNumberACapacityOff = 9;
+constexpr uint32_t kNumberATextOff = 13;  // char[65]
+constexpr uint32_t kNumberAGuardOff = 78;
+constexpr int32_t kNumberACapacity = 64;
+
+// 0x3001E QueryServiceId
+constexpr uint32_t kServiceIdRecSize = 25;
+constexpr uint32_t kServiceIdAnswerSizeOff = 9;
+constexpr uint32_t kServiceIdLowOff = 13;
+constexpr uint32_t kServiceIdHighOff = 17;
+constexpr int32_t kServiceIdAnswerSize = 8;
+
+// 0x20015 GetCallDialAddress, 0x20016 SetCallDialAddress
+constexpr uint32_t kDialRecSize = 10 + tDialAddress::kSize;  // 411
+constexpr uint32_t kDialFlagOff = 9;  // out: 0 when an address is present; in: 1 when none is given
+constexpr uint32_t kDialEntryOff = 10;
+constexpr uint8_t kDialPresent = 0;
+constexpr uint8_t kDialNone = 1;
+
+// 0x20025 GetCallConnectionData
+constexpr uint32_t kConnDataRecSize = 33;
+constexpr uint32_t kConnNumber2Off = 9;
+constexpr uint32_t kConnNumberOff = 13;
+constexpr uint32_t kConnValueLowOff = 17;
+constexpr uint32_t kConnValueHighOff = 21;
+constexpr uint32_t kConnTimeOff = 25;
+
+// 0x20026 GetCallInfo: Size names header and capacity only; the buffer holds
+// the text area behind them.
+constexpr uint32_t kInfoRecSize = 14;
+constexpr uint32_t kInfoBufferSize = 32782;
+constexpr uint32_t kInfoLengthOff = 9;  // capacity in, length of the text out
+constexpr uint32_t kInfoTextOff = 13;
+constexpr int32_t kInfoCapacity = static_cast<int32_t>(kInfoBufferSize - kInfoTextOff);  // 32769
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// No object
+
+bool KeyPressed(uint16_t& key, int32_t shiftState) {
+    OutRecord rec(kKeyRecSize);
+    RecordView view = rec.View();
+    view.SetU16(kKeyCodeOff, key);
+    view.SetI32(kKeyShiftOff, shiftState);
+    if (!SendHostRequest(0, VX_REQ_KEY_PRESSED, rec.Data())) return false;
+    key = view.U16(kKeyCodeOff);
+    return view.Byte(kKeyHandledOff) != 0;
+}
+
+bool IsHostBusy() { return AskInt(0, VX_REQ_IS_HOST_BUSY, 0) != 0; }
+
+tRMTSession* GetCurrentSession() { return SessionFor(AskHandle(0, VX_REQ_GET_CURRENT_SESSION)); }
+
+std::optional<std::string> GetChannelText(int32_t channel, int32_t kind) {
+    OutRecord rec(kChannelTextRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kChannelNumberOff, channel);
+    view.SetI32(kChannelKindOff, kind);
+    view.SetI32(kChannelCapacityOff, kChannelCapacity);
+    view.SetI32(kChannelGuardOff, 0);
+    if (!SendHostRequest(0, VX_REQ_GET_CHANNEL_TEXT, rec.Data())) return std::nullopt;
+    return ReadText(view, kChannelTextOff, kChannelCapacity);
+}
+
+int32_t GetHostSetting(int32_t number, int32_t defaultValue) {
+    OutRecord rec(kSettingRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kSettingNumberOff, number);
+    view.SetI32(kSettingAnswerSizeOff, kSettingNumberSize);
+    if (!SendHostRequest(0, VX_REQ_GET_HOST_SETTING, rec.Data())) return defaultValue;
+    return view.I32(kSettingAnswerOff);
+}
+
+int32_t GetHostSetting(const tIntSetting& setting) {
+    return GetHostSetting(setting.Number, setting.Default);
+}
+
+std::string GetHostSettingText(int32_t number, std::string_view defaultText) {
+    OutRecord rec(kSettingTextRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kSettingNumberOff, number);
+    view.SetI32(kSettingAnswerSizeOff, kSettingTextCapacity);
+    view.SetI32(kSettingTextGuardOff, 0);
+    if (!SendHostRequest(0, VX_REQ_GET_HOST_SETTING, rec.Data())) return std::string(defaultText);
+    return ReadText(view, kSettingAnswerOff, kSettingTextCapacity);
+}
+
+std::string GetHostSettingText(const tTextSetting& setting) {
+    return GetHostSettingText(setting.Number, setting.Default);
+}
+
+bool WindowShown() { return SendBare(0, VX_REQ_WINDOW_SHOWN); }
+bool WindowHidden() { return SendBare(0, VX_REQ_WINDOW_HIDDEN); }
+
+int32_t GetNumberCode(std::string_view number) {
+    OutRecord rec(kNumberCodeRecSize);
+    RecordView view = rec.View();
+    view.SetCharArray(kNumberCodeTextOff, kNumberCodeTextSize, number);
+    if (!SendHostRequest(0, VX_REQ_GET_NUMBER_CODE, rec.Data())) return -1;
+    return view.I32(kNumberCodeAnswerOff);
+}
+
+// ---------------------------------------------------------------------------
+// Blank
+
+namespace {
+bool SendBlankPair(vx_handle_t blank, int32_t code, vx_handle_t blankHandle, int32_t value) {
+    OutRecord rec(kBlankValueRecSize);
+    RecordView view = rec.View();
+    view.SetU32(kBlankOwnHandleOff, blankHandle);
+    view.SetI32(kBlankValueOff, value);
+    return SendHostRequest(blank, code, rec.Data());
+}
+}  // namespace
+
+bool PrintBlank(vx_handle_t blank, vx_handle_t blankHandle, int32_t kindId) {
+    return SendBlankPair(blank, VX_REQ_PRINT_BLANK, blankHandle,
+                         kPrintTypeCodeBase + kPrintTypeCodePerKind * kindId);
+}
+
+bool SendBlankValue(vx_handle_t blank, vx_handle_t blankHandle, int32_t value) {
+    return SendBlankPair(blank, VX_REQ_SEND_BLANK_VALUE, blankHandle, value);
+}
+
+int32_t QueryOrderNumber(vx_handle_t blank) { return AskInt(blank, VX_REQ_QUERY_ORDER_NUMBER, -1); }
+
+TDateTime QueryCreationTime(vx_handle_t blank) {
+    return AskTimeOrNow(blank, VX_REQ_QUERY_CREATION_TIME);
+}
+
+bool SaveBlank(vx_handle_t blank) { return SendBare(blank, VX_REQ_SAVE_BLANK); }
+
+std::optional<std::string> LoadBlank(vx_handle_t blank) {
+    OutRecord rec(kLoadRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kLoadLengthOff, kLoadRequestValue);
+    if (!SendHostRequest(blank, VX_REQ_LOAD_BLANK, rec.Data())) return std::nullopt;
+    int32_t length = std::clamp(view.I32(kLoadLengthOff), 0, kLoadTextCapacity);
+    auto bytes = view.Bytes(kLoadTextOff, static_cast<uint32_t>(length));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool ShowMessage(vx_handle_t blank, std::string_view text) {
+    // A longer text is cut; the length field then counts what was sent.
+    std::string_view sent = text.substr(0, kShowMessageMaxLength);
+    OutRecord rec(kMessageRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kMessageLengthOff, static_cast<int32_t>(sent.size() + 1));
+    view.SetCharArray(kMessageTextOff, kMessageTextSize, sent);
+    view.SetI32(kMessageTailOff, 0);
+    return SendHostRequest(blank, VX_REQ_SHOW_MESSAGE, rec.Data());
+}
+
+tRMTCall* GetPartyCall(vx_handle_t blank, char party) {
+    OutRecord rec(kPartyRecSize);
+    RecordView view = rec.View();
+    view.SetByte(kPartyLetterOff, static_cast<uint8_t>(party));
+    view.SetU32(kPartyHandleOff, 0);
+    if (!SendHostRequest(blank, VX_REQ_GET_PARTY_CALL, rec.Data())) return nullptr;
+    return CallFor(view.U32(kPartyHandleOff));
+}
+
+tRMTConn* GetBlankConnection(vx_handle_t blank) {
+    return ConnectionFor(AskHandle(blank, VX_REQ_GET_BLANK_CONNECTION));
+}
+
+bool ArchiveBlank(vx_handle_t blank) { return SendBare(blank, VX_REQ_ARCHIVE_BLANK); }
+bool AnnulBlank(vx_handle_t blank) { return SendBare(blank, VX_REQ_ANNUL_BLANK); }
+bool PostponeBlank(vx_handle_t blank) { return SendBare(blank, VX_REQ_POSTPONE_BLANK); }
+bool ExecuteBlank(vx_handle_t blank) { return SendBare(blank, VX_REQ_EXECUTE_BLANK); }
+
+tRMTBlank* DuplicateBlank(vx_handle_t blank) {
+    vx_handle_t duplicate = AskHandle(blank, VX_REQ_DUPLICATE_BLANK);
+    tObjectManager* registry = ObjectManager();
+    if (duplicate == 0 || registry == nullptr) return nullptr;
+    return dynamic_cast<tRMTBlank*>(registry->FindObject(duplicate));
+}
+
+int32_t QueryServiceError(vx_handle_t blank) { return AskInt(blank, VX_REQ_QUERY_SERVICE_ERROR, 0); }
+int32_t QueryInputZone(vx_handle_t blank) { return AskInt(blank, VX_REQ_QUERY_INPUT_ZONE, -1); }
+
+std::string QueryNumberA(vx_handle_t blank) {
+    OutRecord rec(kNumberARecSize);
+    RecordView view = rec.View();
+    view.SetI32(kNumberACapacityOff, kNumberACapacity);
+    view.SetCharArray(kNumberATextOff, kNumberACapacity + 1, "");
+    view.SetI32(kNumberAGuardOff, 0);
+    if (!SendHostRequest(blank, VX_REQ_QUERY_NUMBER_A, rec.Data())) return {};
+    return ReadText(view, kNumberATextOff, kNumberACapacity);
+}
+
+TDateTime QueryHostTime(vx_handle_t blank) { return AskTimeOrNow(blank, VX_REQ_QUERY_HOST_TIME); }
+
+tServiceId QueryServiceId(vx_handle_t blank) {
+    OutRecord rec(kServiceIdRecSize);
+    RecordView view = rec.View();
+    view.SetI32(kServiceIdAnswerSizeOff, kServiceIdAnswerSize);
+    view.SetI32(kServiceIdLowOff, -1);
+    view.SetI32(kServiceIdHighOff, -1);
+    if (!SendHostRequest(blank, VX_REQ_QUERY_SERVICE_ID, rec.Data())) return {};
+    return {view.I32(kServiceIdLowOff), view.I32(kServiceIdHighOff)};
+}
+
+// ---------------------------------------------------------------------------
+// Session
+
+bool ReleaseSession(vx_handle_t session) { return SendBare(session, VX_REQ_RELEASE_SESSION); }
+
+tRMTCall* QuerySessionCall(vx_handle_t session) {
+    return CallFor(AskHandle(session, VX_REQ_QUERY_SESSION_CALL));
+}
+
+bool HandOverCall(vx_handle_t session, vx_handle_t call) {
+    return TellInt(session, VX_REQ_HAND_OVER_CALL, static_cast<int32_t>(call));
+}
+
+bool SessionBegin(vx_handle_t session) { return SendBare(session, VX_REQ_SESSION_BEGIN); }
+bool SessionEnd(vx_handle_t session) { return SendBare(session, VX_REQ_SESSION_END); }
+bool ReturnToQueue(vx_handle_t session) { return SendBare(session, VX_REQ_RETURN_TO_QUEUE); }
+
+bool AttachCall(vx_handle_t session, vx_handle_t call, char party) {
+    OutRecord rec(kPartyRecSize);
+    RecordView view = rec.View();
+    view.SetByte(kPartyLetterOff, static_cast<uint8_t>(party));
+    view.SetU32(kPartyHandleOff, call);
+    return SendHostRequest(session, VX_REQ_ATTACH_CALL, rec.Data());
+}
+
+bool SessionDuplicated(vx_handle_t session) { return SendBare(session, VX_REQ_SESSION_DUPLICATED); }
+
+tRMTCall* GetSelectedCall(vx_handle_t session) {
+    return CallFor(AskHandle(session, VX_REQ_GET_SELECTED_CALL));
+}
+
+// ---------------------------------------------------------------------------
+// Call
+
+int32_t GetCallEndCause(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_END_CAUSE, 0); }
+uint8_t GetCallState(vx_handle_t call) { return AskByte(call, VX_REQ_GET_CALL_STATE, kCallLineDown); }
+uint8_t GetCallFlag(vx_handle_t call) { return AskByte(call, VX_REQ_GET_CALL_FLAG, 0); }
+
+char GetCallParty(vx_handle_t call) {
+    return static_cast<char>(AskByte(call, VX_REQ_GET_CALL_PARTY, static_cast<uint8_t>(' ')));
+}
+
+int32_t GetCallValue0B(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_VALUE_0B, -1); }
+
+TDateTime GetCallTime(vx_handle_t call) {
+    return AskTime(call, VX_REQ_GET_CALL_TIME).value_or(-1.0);
+}
+
+int32_t GetCallChannel(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_CHANNEL, -1); }
+std::string GetCallNumber(vx_handle_t call) { return AskText(call, VX_REQ_GET_CALL_NUMBER); }
+int32_t GetCallValue0F(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_VALUE_0F, -1); }
+int32_t GetCallValue10(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_VALUE_10, -1); }
+int32_t GetCallValue13(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_VALUE_13, -1); }
+
+bool SetCallValue14(vx_handle_t call, int32_t value) {
+    return TellInt(call, VX_REQ_SET_CALL_VALUE_14, value);
+}
+
+std::optional<tDialAddress> GetCallDialAddress(vx_handle_t call) {
+    OutRecord rec(kDialRecSize);
+    RecordView view = rec.View();
+    if (!SendHostRequest(call, VX_REQ_GET_CALL_DIAL_ADDRESS, rec.Data())) return std::nullopt;
+    if (view.Byte(kDialFlagOff) != kDialPresent) return std::nullopt;
+    return tDialAddress::FromBytes(view.Bytes(kDialEntryOff, tDialAddress::kSize));
+}
+
+bool SetCallDialAddress(vx_handle_t call, const tDialAddress* entry) {
+    OutRecord rec(kDialRecSize);
+    RecordView view = rec.View();
+    view.SetByte(kDialFlagOff, entry == nullptr ? kDialNone : kDialPresent);
+    if (entry != nullptr) {
+        auto dest = view.Bytes(kDialEntryOff, tDialAddress::kSize);
+        std::copy(entry->Bytes().begin(), entry->Bytes().end(), dest.begin());
+    }
+    return SendHostRequest(call, VX_REQ_SET_CALL_DIAL_ADDRESS, rec.Data());
+}
+
+bool SetCallValue18(vx_handle_t call, uint8_t value) {
+    return TellInt(call, VX_REQ_SET_CALL_VALUE_18, value);
+}
+
+bool IsIncomingCall(vx_handle_t call) { return AskInt(call, VX_REQ_IS_INCOMING_CALL, 0) != 0; }
+
+bool SetCallValue1C(vx_handle_t call, int32_t value) {
+    return TellInt(call, VX_REQ_SET_CALL_VALUE_1C, value);
+}
+
+bool SetCallDialMode(vx_handle_t call, uint8_t mode) {
+    return TellInt(call, VX_REQ_SET_CALL_DIAL_MODE, mode);
+}
+
+bool SendCallRelease(vx_handle_t call) { return SendBare(call, VX_REQ_SEND_CALL_RELEASE); }
+bool DropCall(vx_handle_t call) { return SendBare(call, VX_REQ_DROP_CALL); }
+std::string GetCallText22(vx_handle_t call) { return AskText(call, VX_REQ_GET_CALL_TEXT_22); }
+int32_t GetCallValue23(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_VALUE_23, -1); }
+
+std::string GetCallCallerNumber(vx_handle_t call) {
+    return AskText(call, VX_REQ_GET_CALL_CALLER_NUMBER);
+}
+
+bool GetCallConnectionData(vx_handle_t call, tCallConnectionData& data) {
+    data = {};
+    OutRecord rec(kConnDataRecSize);
+    RecordView view = rec.View();
+    if (!SendHostRequest(call, VX_REQ_GET_CALL_CONNECTION_DATA, rec.Data())) return false;
+    data.ConnNumber2 = view.I32(kConnNumber2Off);
+    data.ConnNumber = view.I32(kConnNumberOff);
+    data.ConnValueLow = view.I32(kConnValueLowOff);
+    data.ConnValueHigh = view.I32(kConnValueHighOff);
+    data.ConnTime = view.Double(kConnTimeOff);
+    return true;
+}
+
+std::string GetCallInfo(vx_handle_t call) {
+    std::vector<uint8_t> buffer(kInfoBufferSize, 0);
+    RecordView view(buffer.data(), kInfoBufferSize);
+    InitRecord(buffer.data(), kInfoRecSize);
+    view.SetI32(kInfoLengthOff, kInfoCapacity);
+    if (!SendHostRequest(call, VX_REQ_GET_CALL_INFO, buffer.data())) return {};
+    int32_t length = std::clamp(view.I32(kInfoLengthOff), 0, kInfoCapacity);
+    return view.CharArray(kInfoTextOff, static_cast<uint32_t>(length));
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+
+int32_t GetConnectionState(vx_handle_t conn) {
+    return AskInt(conn, VX_REQ_GET_CONNECTION_STATE, -1);
+}
+
+bool WarnTalkLimit(vx_handle_t conn, bool warn) {
+    return TellInt(conn, VX_REQ_WARN_TALK_LIMIT, warn ? 1 : 0);
+}
+
+bool ReleaseConnection(vx_handle_t conn) { return SendBare(conn, VX_REQ_RELEASE_CONNECTION); }
+
+}  // namespace vx::req

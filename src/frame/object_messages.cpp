@@ -1,0 +1,155 @@
+// Object messages: create, release and describe blanks of the registered kind.
+#include <algorithm>
+#include <cstring>
+
+#include "blank/rmt_blank.h"
+#include "frame/object_manager.h"
+#include "frame/plugin_info.h"
+#include "frame/records.h"
+#include "frame/route_message.h"
+
+namespace vx {
+
+namespace {
+
+// Object message 2: create a blank.
+constexpr uint32_t kCreateMinSize = 37;
+constexpr uint32_t kCreateHostHandle = 9;
+constexpr uint32_t kCreateSession = 13;
+constexpr uint32_t kCreateServiceLow = 17;
+constexpr uint32_t kCreateServiceHigh = 21;
+constexpr uint32_t kCreateDataLength = 25;
+constexpr uint32_t kCreateDataOffset = 29;
+constexpr uint32_t kCreateBlankHandle = 33;
+
+// Object message 4: type codes.
+constexpr uint32_t kTypeCodesMinSize = 14;
+constexpr uint32_t kTypeCodesCapacity = 9;
+constexpr uint32_t kTypeCodesArray = 13;
+
+// Object message 5: field help.
+constexpr uint32_t kHelpMinSize = 21;
+constexpr uint32_t kHelpValue = 9;
+constexpr uint32_t kHelpCapacity = 13;
+constexpr uint32_t kHelpOffset = 17;
+
+// Object message 6: kind order.
+constexpr uint32_t kOrderMinSize = 13;
+constexpr uint32_t kOrderValue = 9;
+
+bool ReleaseObject(vx_handle_t handle, int32_t* code) {
+    SetResultCode(code, VX_CODE_OK);
+    tObjectManager* registry = ObjectManager();
+    return registry != nullptr && registry->Release(handle);
+}
+
+bool CreateBlank(void* rec, int32_t* code) {
+    if (!CheckRecordSize(rec, kCreateMinSize, code)) return false;
+    RecordView view = RecordView::OfRecord(rec);
+    const char* data = nullptr;
+    int32_t length = view.I32(kCreateDataLength);
+    int32_t offset = view.I32(kCreateDataOffset);
+    if (length > 0 && offset > 0) {
+        auto area = view.Area(length, offset);
+        if (!area) {
+            SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
+            return false;
+        }
+        data = reinterpret_cast<const char*>(area->data());
+    } else {
+        length = 0;
+    }
+    tRMTBlank* blank = nullptr;
+    try {
+        tObjectManager* registry = ObjectManager();
+        if (registry != nullptr)
+            blank = registry->CreateBlank(view.U32(kCreateHostHandle), view.U32(kCreateSession),
+                                          view.I32(kCreateServiceLow), view.I32(kCreateServiceHigh),
+                                          data, length);
+        if (blank != nullptr) view.SetU32(kCreateBlankHandle, registry->BlankHandle(blank));
+    } catch (...) {
+        blank = nullptr;
+    }
+    if (blank == nullptr) {
+        SetResultCode(code, VX_CODE_BLANK_NOT_CREATED);
+        return false;
+    }
+    return true;
+}
+
+bool GetTypeCodes(const tBlankClass& kind, void* rec, int32_t* code) {
+    if (!CheckRecordSize(rec, kTypeCodesMinSize, code)) return false;
+    RecordView view = RecordView::OfRecord(rec);
+    uint32_t capacity = view.U32(kTypeCodesCapacity);
+    // The array may only use the bytes the record has.
+    if (!view.Contains(kTypeCodesArray, capacity / 4 * 4)) {
+        SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
+        return false;
+    }
+    int32_t count = static_cast<int32_t>(capacity / 4);
+    std::vector<int32_t> codes(static_cast<std::size_t>(count));
+    bool ok = kind.GetTypeCodes(codes.data(), count);
+    for (int32_t i = 0; ok && i < count; ++i) view.SetI32(kTypeCodesArray + 4 * uint32_t(i), codes[std::size_t(i)]);
+    view.SetI32(kTypeCodesCapacity, count * 4);
+    if (!ok) SetResultCode(code, VX_CODE_SYSTEM_ERROR);
+    return ok;
+}
+
+bool GetFieldHelp(const tBlankClass& kind, void* rec, int32_t* code) {
+    if (!CheckRecordSize(rec, kHelpMinSize, code)) return false;
+    RecordView view = RecordView::OfRecord(rec);
+    int32_t capacity = view.I32(kHelpCapacity);
+    // The buffer holds capacity characters and a NUL, inside the record.
+    auto buffer = capacity >= 0 ? view.Area(capacity + 1, view.I32(kHelpOffset)) : std::nullopt;
+    if (!buffer) {
+        SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
+        return false;
+    }
+    try {
+        std::string text = kind.GetFieldHelp(view.I32(kHelpValue));
+        std::size_t n = std::min<std::size_t>(text.size(), std::size_t(capacity));
+        std::memcpy(buffer->data(), text.data(), n);
+        (*buffer)[n] = 0;
+        if (text.size() < std::size_t(capacity)) view.SetI32(kHelpCapacity, static_cast<int32_t>(text.size()));
+        return true;
+    } catch (...) {
+        SetResultCode(code, VX_CODE_SYSTEM_ERROR);
+        return false;
+    }
+}
+
+bool GetKindOrder(const tBlankClass& kind, void* rec, int32_t* code) {
+    if (!CheckRecordSize(rec, kOrderMinSize, code)) return false;
+    RecordView view = RecordView::OfRecord(rec);
+    try {
+        view.SetI32(kOrderValue, kind.GetKindOrder());
+        return true;
+    } catch (...) {
+        SetResultCode(code, VX_CODE_SYSTEM_ERROR);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool HandleObjectMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_t* code) {
+    SetResultCode(code, VX_CODE_UNKNOWN_FUNCTION);
+    const tBlankClass* kind = PluginInfo().BlankClass;
+    switch (msgCode) {
+        case VX_MSG_RELEASE_OBJECT: return ReleaseObject(handle, code);
+        case VX_MSG_CREATE_BLANK: return CreateBlank(rec, code);
+        case VX_MSG_GET_TYPE_CODES:
+        case VX_MSG_GET_FIELD_HELP:
+        case VX_MSG_GET_KIND_ORDER:
+            if (kind == nullptr) {
+                SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
+                return false;
+            }
+            if (msgCode == VX_MSG_GET_TYPE_CODES) return GetTypeCodes(*kind, rec, code);
+            if (msgCode == VX_MSG_GET_FIELD_HELP) return GetFieldHelp(*kind, rec, code);
+            return GetKindOrder(*kind, rec, code);
+        default: return false;
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,28 @@
+// Loading the library registers the ticket kind and its window.
+#include "frame/blank_class.h"
+#include "ticket/ticket_mtf.h"
+#include "windows/stand_in_window.h"
+
+namespace vx {
+namespace {
+
+const tBlankClassOf<tTicketMTF> kTicketClass;
+const tWindowClassOf<TfmStandInWindow> kTicketWindowClass;
+
+bool OnTicketStart(int32_t& code) {
+    code = 0;
+    return true;
+}
+
+bool OnTicketStop(int32_t& code) {
+    code = 0;
+    return true;
+}
+
+struct TicketModule {
+    TicketModule() { RegisterPlugin(&kTicketClass, &kTicketWindowClass, OnTicketStart, OnTicketStop, nullptr); }
+};
+const TicketModule kRegistration;
+
+}  // namespace
+}  // namespace vx

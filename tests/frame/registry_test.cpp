@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "blank/rmt_blank.h"
+#include "frame/host_objects.h"
+#include "frame/object_manager.h"
+#include "support/fake_host.h"
+#include "support/test_kind.h"
+
+namespace vx {
+namespace {
+
+using test::FakeHost;
+
+class Registry : public ::testing::Test {
+protected:
+    test::ScopedTestKind kind;
+    FakeHost host;
+    test::PluginSession session{host};
+    tObjectManager& registry = *ObjectManager();
+};
+
+TEST_F(Registry, FirstMentionCreatesLaterMentionsFind) {
+    auto* call = registry.GetCallObject(7);
+    ASSERT_NE(dynamic_cast<tRMTCall*>(call), nullptr);
+    EXPECT_EQ(call->HostHandle, 7u);
+    EXPECT_EQ(registry.GetCallObject(7), call);
+    EXPECT_EQ(registry.Count(), 1u);
+    EXPECT_EQ(registry.GetCallObject(0), nullptr);
+    EXPECT_EQ(registry.Count(), 1u);
+}
+
+TEST_F(Registry, NoClassCheckOnFind) {
+    auto* conn = registry.GetConnectionObject(9);
+    EXPECT_EQ(registry.GetCallObject(9), conn);
+    EXPECT_NE(dynamic_cast<tRMTConn*>(registry.GetCallObject(9)), nullptr);
+}
+
+TEST_F(Registry, FindEntryGivesRegistrationIndex) {
+    registry.GetCallObject(3);
+    registry.GetSessionObject(4);
+    std::ptrdiff_t index = 99;
+    ASSERT_NE(registry.FindEntry(4, &index), nullptr);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(registry.FindEntry(5, &index), nullptr);
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(Registry, BlankHandlesAreFreshAndNeverReused) {
+    std::set<vx_handle_t> seen;
+    for (int i = 0; i < 50; ++i) {
+        vx_handle_t h = test::CreateBlank(static_cast<vx_handle_t>(100 + i));
+        ASSERT_NE(h, 0u);
+        EXPECT_TRUE(seen.insert(h).second);
+        if (i % 2 == 0) {
+            EXPECT_TRUE(registry.Release(h));
+        }
+    }
+    EXPECT_EQ(registry.Count(), 25u);
+}
+
+TEST_F(Registry, BlankThatDoesNotLoadIsFreedAndNotRegistered) {
+    EXPECT_EQ(test::CreateBlank(30, 0, 1, 0, test::TestBlank::kBadText), 0u);
+    EXPECT_EQ(registry.Count(), 0u);
+    EXPECT_EQ(test::TestBlank::Freed(), (std::vector<vx_handle_t>{30}));
+}
+
+TEST_F(Registry, RegisteredBlankForgetsItsCreationServiceId) {
+    vx_handle_t h = test::CreateBlank(31, 0, 5, 6);
+    auto* blank = dynamic_cast<tRMTBlank*>(registry.FindObject(h));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->ServiceIdLow, -1);
+    EXPECT_EQ(blank->ServiceIdHigh, -1);
+}
+
+TEST_F(Registry, ReleasingASessionTellsTheHost) {
+    registry.GetSessionObject(55);
+    registry.GetSessionObject(0);
+    EXPECT_TRUE(registry.Release(55));
+    auto released = host.RequestsWithCode(VX_REQ_RELEASE_SESSION);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0].Handle, 55u);
+    EXPECT_TRUE(released[0].Record.empty());
+}
+
+TEST_F(Registry, ObjectFreedElsewhereLeavesNoStaleEntry) {
+    registry.GetCallObject(8);
+    auto* call = registry.FindObject(8);
+    EXPECT_TRUE(registry.RemoveObject(call));
+    delete call;
+    EXPECT_EQ(registry.FindObject(8), nullptr);
+    EXPECT_EQ(registry.Count(), 0u);
+}
+
+TEST_F(Registry, RemoveKeepsTheObjectAlive) {
+    auto* call = registry.GetCallObject(12);
+    EXPECT_TRUE(registry.Remove(12));
+    EXPECT_FALSE(registry.Remove(12));
+    EXPECT_EQ(call->HostHandle, 12u);  // still a live object, owned by the caller now
+    delete call;
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "blank/blank_window.h"
+#include "frame/object_manager.h"
+#include "frame/plugin_info.h"
+#include "support/fake_host.h"
+#include "support/test_kind.h"
+
+namespace vx {
+namespace {
+
+using test::FakeHost;
+using test::MakeRecord;
+using test::Send;
+
+class Route : public ::testing::Test {
+protected:
+    FakeHost host;
+    test::PluginSession session{host};
+};
+
+TEST_F(Route, UnassignedClassAnswersCode3InOutParamAndHeader) {
+    auto rec = MakeRecord(16);
+    auto r = Send(0, 0x20001, &rec);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 3);
+    RecordView view(rec.data(), 16);
+    EXPECT_EQ(view.I32(4), 3);
+    EXPECT_EQ(view.Byte(8), 0);
+}
+
+TEST_F(Route, ShortRecordIsLeftUntouchedWhateverTheMessage) {
+    for (uint32_t msg : {1u, 2u, 0x30001u, 0x50004u, 0x70000u}) {
+        std::vector<uint8_t> rec(12, 0xCC);
+        InitRecord(rec.data(), 8);
+        auto before = rec;
+        auto r = Send(0, msg, &rec);
+        EXPECT_FALSE(r.Result) << msg;
+        EXPECT_EQ(r.Code, 7) << msg;
+        EXPECT_EQ(rec, before) << msg;
+    }
+}
+
+TEST_F(Route, ObjectMessageCodesOutsideTheTableAnswerCode3) {
+    for (uint32_t msg : {0u, 7u, 0xFFFFu}) {
+        auto rec = MakeRecord(64);
+        auto r = Send(0, msg, &rec);
+        EXPECT_FALSE(r.Result) << msg;
+        EXPECT_EQ(r.Code, 3) << msg;
+    }
+}
+
+TEST_F(Route, ReleaseOfAnUnknownHandleAnswersFalseWithCode0) {
+    auto r = Send(12345, VX_MSG_RELEASE_OBJECT, nullptr);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 0);
+}
+
+TEST_F(Route, CreateBlankNeedsAServiceId) {
+    EXPECT_EQ(test::CreateBlank(10, 0, -1, -1), 0u);
+    EXPECT_EQ(ObjectManager()->Count(), 0u);
+    auto rec = MakeRecord(37);
+    RecordView(rec.data(), 37).SetI32(17, -1);
+    RecordView(rec.data(), 37).SetI32(21, -1);
+    auto r = Send(0, VX_MSG_CREATE_BLANK, &rec);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 201);
+    EXPECT_NE(test::CreateBlank(11, 0, -1, 5), 0u);  // one half -1 is enough
+}
+
+TEST_F(Route, CreateBlankRejectsATextAreaOutsideTheRecord) {
+    auto rec = MakeRecord(40);
+    RecordView view(rec.data(), 40);
+    view.SetI32(17, 1);
+    view.SetI32(25, 10);  // 10 bytes at offset 37 of a 40-byte record
+    view.SetI32(29, 37);
+    auto r = Send(0, VX_MSG_CREATE_BLANK, &rec);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 7);
+    EXPECT_EQ(view.I32(33), 0);
+    EXPECT_EQ(ObjectManager()->Count(), 0u);
+}
+
+TEST_F(Route, TypeCodesOfTheTicketKind) {
+    auto rec = MakeRecord(17);
+    RecordView view(rec.data(), 17);
+    view.SetI32(9, 4);
+    auto r = Send(0, VX_MSG_GET_TYPE_CODES, &rec);
+    EXPECT_TRUE(r.Result);
+    EXPECT_EQ(view.I32(9), 4);
+    EXPECT_EQ(view.I32(13), 1100);
+
+    auto small = MakeRecord(17);
+    RecordView smallView(small.data(), 17);
+    smallView.SetI32(9, 3);
+    r = Send(0, VX_MSG_GET_TYPE_CODES, &small);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(smallView.I32(9), 4);
+    EXPECT_EQ(smallView.I32(13), 0);
+
+    auto beyond = MakeRecord(17);
+    RecordView(beyond.data(), 17).SetI32(9, 400);  // more than the record holds
+    r = Send(0, VX_MSG_GET_TYPE_CODES, &beyond);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 7);
+}
+
+TEST_F(Route, KindOrderIsMinusOne) {
+    auto rec = MakeRecord(13);
+    auto r = Send(0, VX_MSG_GET_KIND_ORDER, &rec);
+    EXPECT_TRUE(r.Result);
+    EXPECT_EQ(RecordView(rec.data(), 13).I32(9), -1);
+}
+
+TEST_F(Route, NullHandleReleaseWindowHidesTheWindowAndAnswersCode4) {
+    PluginInfo().Window->Show();
+    auto r = Send(0, VX_MSG_BLANK_RELEASE_WINDOW, nullptr);
+    EXPECT_FALSE(r.Result);
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_FALSE(PluginInfo().Window->IsVisible());
+}
+
+TEST_F(Route, WindowHideWithoutRecord) {
+    PluginInfo().Window->Show();
+    auto r = Send(0, VX_MSG_WINDOW_HIDE, nullptr);
+    EXPECT_TRUE(r.Result);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_FALSE(PluginInfo().Window->IsVisible());
+}
+
+TEST_F(Route, BlankMessagesNeedARegisteredBlank) {
+    vx_handle_t blank = test::CreateBlank(20);
+    ASSERT_NE(blank, 0u);
+    auto rec = MakeRecord(13);
+    EXPECT_EQ(Send(blank + 1, VX_MSG_BLANK_IS_READY, &rec).Code, 4);
+    EXPECT_TRUE(Send(blank, VX_MSG_RELEASE_OBJECT, nullptr).Result);
+    EXPECT_EQ(Send(blank, VX_MSG_BLANK_IS_READY, &rec).Code, 4);
+}
+
+}  // namespace
+}  // namespace vx

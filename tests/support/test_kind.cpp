@@ -1,0 +1,34 @@
+#include "support/test_kind.h"
+
+namespace vx::test {
+
+namespace {
+const tBlankClassOf<TestBlank> kTestClass;
+const tWindowClassOf<TfmStandInWindow> kTestWindowClass;
+}  // namespace
+
+TestBlank::~TestBlank() { Freed().push_back(HostHandle); }
+
+std::vector<vx_handle_t>& TestBlank::Freed() {
+    static std::vector<vx_handle_t> freed;
+    return freed;
+}
+
+bool TestBlank::LoadFromBuffer(const char* data, int32_t length) {
+    return !(data != nullptr && std::string_view(data, std::size_t(length)) == kBadText);
+}
+
+ScopedTestKind::ScopedTestKind() {
+    auto& info = PluginInfo();
+    blank_ = info.BlankClass;
+    window_ = info.WindowClass;
+    start_ = info.OnStart;
+    stop_ = info.OnStop;
+    handler_ = info.MessageHandler;
+    RegisterPlugin(&kTestClass, &kTestWindowClass, nullptr, nullptr, nullptr);
+    TestBlank::Freed().clear();
+}
+
+ScopedTestKind::~ScopedTestKind() { RegisterPlugin(blank_, window_, start_, stop_, handler_); }
+
+}  // namespace vx::test

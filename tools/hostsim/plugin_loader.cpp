@@ -1,0 +1,23 @@
+#include "plugin_loader.h"
+
+#include <stdexcept>
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace hostsim {
+
+PluginLibrary::PluginLibrary(const std::string& path) {
+    if (!library_.Load(path)) throw std::runtime_error("cannot load " + path + ": " + library_.Error());
+    Initialize = library_.Function<PT_Initialize_t>("PT_Initialize");
+    ProcessMessage = library_.Function<PT_ProcessMessage_t>("PT_ProcessMessage");
+    Finalize = library_.Function<PT_Finalize_t>("PT_Finalize");
+    if (!Initialize || !ProcessMessage || !Finalize)
+        throw std::runtime_error(path + " lacks one of PT_Initialize, PT_ProcessMessage, PT_Finalize");
+}
+
+std::string DefaultPluginPath() {
+    return vx::ExtractFilePath(vx::HostProgramPath()) + vx::LibraryFileName("Vexorin");
+}
+
+}  // namespace hostsim

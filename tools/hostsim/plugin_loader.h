@@ -1,0 +1,27 @@
+// The plug-in as the host sees it: a library with three exports.
+#pragma once
+
+#include <string>
+
+#include "platform/dynlib.h"
+#include "vexorin/plugin_abi.h"
+
+namespace hostsim {
+
+class PluginLibrary {
+public:
+    // Loads the library and takes the three exports; throws when it cannot.
+    explicit PluginLibrary(const std::string& path);
+
+    PT_Initialize_t Initialize = nullptr;
+    PT_ProcessMessage_t ProcessMessage = nullptr;
+    PT_Finalize_t Finalize = nullptr;
+
+private:
+    vx::DynamicLibrary library_;
+};
+
+// The plug-in file that sits beside the simulator on this target.
+std::string DefaultPluginPath();
+
+}  // namespace hostsim
