@@ -1,0 +1,205 @@
+#include "blank/conversions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "platform/format.h"
+#include "platform/string_list.h"
+
+namespace vx {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A decimal number: [sign] digits ["." [digits]] | [sign] "." digits, then
+// an optional exponent "e"/"E" [sign] digits.
+struct DecimalText {
+    bool negative = false;
+    std::string_view whole;     // digits before the point
+    std::string_view fraction;  // digits after it
+    long long exponent = 0;     // capped far beyond any double's range
+};
+
+bool ParseDecimal(std::string_view s, DecimalText& out) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) out.negative = s[i++] == '-';
+    std::size_t start = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    out.whole = s.substr(start, i - start);
+    if (i < n && s[i] == '.') {
+        start = ++i;
+        while (i < n && IsDigit(s[i])) ++i;
+        out.fraction = s.substr(start, i - start);
+    }
+    if (out.whole.empty() && out.fraction.empty()) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+        if (i >= n || !IsDigit(s[i])) return false;
+        long long e = 0;
+        for (; i < n && IsDigit(s[i]); ++i) e = std::min(e * 10 + (s[i] - '0'), 100000LL);
+        out.exponent = negative ? -e : e;
+    }
+    return i == n;
+}
+
+// A trimmed part of a stamp: an optional sign and decimal digits.
+bool ReadStampPart(std::string_view part, int& value) {
+    part = Trim(part);
+    if (!part.empty() && part.front() == '+') part.remove_prefix(1);
+    if (part.empty() || (part.size() == 1 && part.front() == '-')) return false;
+    for (std::size_t i = part.front() == '-' ? 1 : 0; i < part.size(); ++i)
+        if (!IsDigit(part[i])) return false;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return ec == std::errc() && end == part.data() + part.size();
+}
+
+}  // namespace
+
+std::string DateTimeToStamp(TDateTime t) {
+    return FormatDateTime("yyyymmddhhnnss", t);
+}
+
+TDateTime StampToDateTime(std::string_view text, TDateTime def) {
+    text = Trim(text);
+    constexpr std::size_t kStampLength = 14;
+    if (text.size() < kStampLength) return def;
+    static constexpr std::size_t kStart[6] = {0, 4, 6, 8, 10, 12};
+    static constexpr std::size_t kLength[6] = {4, 2, 2, 2, 2, 2};
+    int part[6] = {};
+    for (int i = 0; i < 6; ++i)
+        if (!ReadStampPart(text.substr(kStart[i], kLength[i]), part[i])) return def;
+    TDateTime t = 0;
+    return TryEncodeDateTime(part[0], part[1], part[2], part[3], part[4], part[5], 0, t) ? t : def;
+}
+
+std::string FloatToText(double x) {
+    return Format("%.5f", {x});
+}
+
+double TextToFloat(std::string_view text, double def) {
+    text = Trim(text);
+    DecimalText d;
+    if (!ParseDecimal(text, d)) return def;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size()) return def;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero; too large is no number.
+        std::size_t lead = d.whole.find_first_not_of('0');
+        long long magnitude = d.exponent + (lead == std::string_view::npos
+                                                ? -static_cast<long long>(d.fraction.size())
+                                                : static_cast<long long>(d.whole.size() - lead));
+        return magnitude < 0 ? (d.negative ? -0.0 : 0.0) : def;
+    }
+    return ec == std::errc() ? value : def;
+}
+
+std::string MoneyToText(std::int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                             : static_cast<std::uint64_t>(tenThousandths);
+    std::string fraction = std::to_string(magnitude % 10000);
+    fraction.insert(0, 4 - fraction.size(), '0');
+    return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction + "0";
+}
+
+std::int64_t TextToMoney(std::string_view text, std::int64_t def) {
+    DecimalText d;
+    if (!ParseDecimal(Trim(text), d)) return def;
+    // All digits as one integer m; the amount is m x 10^scale units of 1/10000.
+    std::string digits;
+    digits.reserve(d.whole.size() + d.fraction.size());
+    digits.append(d.whole).append(d.fraction);
+    const std::size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos) return 0;
+    digits.erase(0, lead);
+    const long long scale = d.exponent - static_cast<long long>(d.fraction.size()) + 4;
+    constexpr int kMaxMoneyDigits = 19;
+    if (scale > 0) {
+        if (static_cast<long long>(digits.size()) + scale > kMaxMoneyDigits) return def;
+        digits.append(static_cast<std::size_t>(scale), '0');
+    }
+    // Split off the digits below one unit and round them, halves to even.
+    std::size_t keep = digits.size();
+    if (scale < 0) {
+        keep = static_cast<long long>(digits.size()) + scale < 0
+                   ? 0
+                   : digits.size() - static_cast<std::size_t>(-scale);
+    }
+    if (keep > static_cast<std::size_t>(kMaxMoneyDigits)) return def;
+    std::uint64_t units = 0;
+    for (std::size_t i = 0; i < keep; ++i) units = units * 10 + static_cast<unsigned>(digits[i] - '0');
+    bool up = false;
+    if (keep < digits.size()) {
+        const bool dropsWholeDigit = static_cast<long long>(digits.size()) + scale >= 0;
+        if (!dropsWholeDigit) {
+            up = false;  // below a tenth of a unit: rounds to zero
+        } else {
+            const char first = digits[keep];
+            const bool rest = digits.find_first_not_of('0', keep + 1) != std::string::npos;
+            up = first > '5' || (first == '5' && (rest || units % 2 == 1));
+        }
+    }
+    units += up ? 1 : 0;
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (d.negative ? 1 : 0);
+    if (units > limit) return def;
+    return d.negative ? static_cast<std::int64_t>(0 - units) : static_cast<std::int64_t>(units);
+}
+
+std::string CommaListDifference(std::string_view a, std::string_view b) {
+    std::vector<std::string> left = SplitCommaText(a);
+    std::vector<std::string> taken = SplitCommaText(b);
+    std::vector<std::string> result;
+    for (std::string& item : left) {
+        auto match = std::find_if(taken.begin(), taken.end(),
+                                  [&](const std::string& t) { return SameText(t, item); });
+        if (match != taken.end())
+            taken.erase(match);
+        else
+            result.push_back(std::move(item));
+    }
+    return CommaText(result);
+}
+
+std::int64_t PackServiceId(std::int32_t objectId, std::int32_t baseIndex) {
+    const std::uint64_t high = static_cast<std::uint32_t>(baseIndex) & 15u;
+    return static_cast<std::int64_t>((high << 32) | static_cast<std::uint32_t>(objectId));
+}
+
+ServiceId UnpackServiceId(std::int64_t id) {
+    const auto bits = static_cast<std::uint64_t>(id);
+    ServiceId r;
+    r.objectId = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+    const auto base = static_cast<std::int32_t>((bits >> 32) & 15u);
+    r.baseIndex = base == 15 ? -1 : base;
+    return r;
+}
+
+ServiceCode SplitServiceCode(std::int32_t code) {
+    const auto bits = static_cast<std::uint32_t>(code);
+    ServiceCode r;
+    r.number = static_cast<std::int32_t>(bits & 0x00FFFFFFu);
+    r.errorClass = static_cast<std::int32_t>(bits & 0xFF000000u);
+    return r;
+}
+
+}  // namespace vx
