@@ -1,15 +1,238 @@
-// Blank messages: one operation on one registered blank.
+// Blank messages: one operation on one registered blank. The table below
+// names, for each message, the minimum record size and the handler; a record
+// shorter than that leaves the blank untouched.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "blank/blank_window.h"
 #include "blank/rmt_blank.h"
+#include "frame/host_objects.h"
 #include "frame/object_manager.h"
 #include "frame/plugin_info.h"
 #include "frame/records.h"
 #include "frame/route_message.h"
+#include "platform/format.h"
+#include "platform/cp1251.h"
 
 namespace vx {
 
+namespace {
+
+constexpr uint32_t kArg = 9;  // the first field after the header
+
+// One message's context: the blank, the record (null for messages that take
+// none) and the code to report.
+struct Msg {
+    tRMTBlank& blank;
+    void* rec;
+    int32_t* code;
+    RecordView View() const { return RecordView::OfRecord(rec); }
+    tRMTCall* Call(uint32_t off) const {
+        auto* registry = ObjectManager();
+        vx_handle_t h = View().U32(off);
+        return registry != nullptr ? dynamic_cast<tRMTCall*>(registry->GetCallObject(h)) : nullptr;
+    }
+    char Letter(uint32_t off) const { return static_cast<char>(View().Byte(off)); }
+    void SetBool(uint32_t off, bool v) const { View().SetI32(off, v ? 1 : 0); }
+};
+
+using Handler = bool (*)(const Msg&);
+
+struct Entry {
+    uint32_t code;
+    uint32_t minSize;  // 0: no record needed
+    Handler handle;
+};
+
+// 0x30001: save the text into the host's buffer.
+constexpr uint32_t kSaveCapacity = 9;
+constexpr uint32_t kSaveBuffer = 13;
+
+bool SaveToBuffer(const Msg& m) {
+    RecordView view = m.View();
+    int32_t capacity = view.I32(kSaveCapacity);
+    // The buffer may only use the bytes the record has.
+    if (capacity < 0 || !view.Contains(kSaveBuffer, uint32_t(capacity))) {
+        SetResultCode(m.code, VX_CODE_INVALID_PARAMETERS);
+        return false;
+    }
+    int32_t length = capacity;
+    int32_t code = 0;
+    bool ok = m.blank.SaveToBuffer(reinterpret_cast<char*>(view.Data() + kSaveBuffer), length, code);
+    view.SetI32(kSaveCapacity, length);
+    SetResultCode(m.code, code);
+    return ok;
+}
+
+// 0x30012: split an address.
+constexpr uint32_t kSplitText = 9;
+constexpr uint32_t kSplitThird = 74;
+constexpr uint32_t kSplitFirst = 139;
+constexpr uint32_t kShortText = 64;
+
+bool SplitAddress(const Msg& m) {
+    RecordView view = m.View();
+    std::string first, second, third;
+    m.blank.SplitAddress(view.ShortString(kSplitText, kShortText), first, second, third);
+    view.SetShortString(kSplitThird, kShortText, third);
+    view.SetShortString(kSplitFirst, kShortText, first);
+    return true;
+}
+
+// 0x30018 / 0x30019: history lines of attached and detached calls.
+void WriteCallHistory(tRMTBlank& blank, tRMTCall* call, bool attached) {
+    if (call == nullptr) return;
+    int64_t channel = call->GetCallChannel();
+    std::string caller = call->GetCallCallerNumber();
+    std::string line;
+    if (!attached) {
+        line = Format("Отсоединен вызов [Канал=%d,АОН=%s]"_cp, {channel, caller});
+    } else if (std::string info = call->GetCallInfo(); !info.empty()) {
+        line = Format("Присоединен вызов [Канал=%d,АОН=%s,Инф.=%s]"_cp, {channel, caller, info});
+    } else {
+        line = Format("Присоединен вызов [Канал=%d,АОН=%s]"_cp, {channel, caller});
+    }
+    blank.AddHistory(line);
+}
+
+// 0x3001F: the dial addresses of a party.
+constexpr uint32_t kDialLetter = 9;
+constexpr uint32_t kDialImage = 10;
+
+bool GetDialAddresses(const Msg& m) {
+    RecordView view = m.View();
+    view.SetI32(kDialImage, 0);
+    auto image = m.blank.GetDialAddresses(m.Letter(kDialLetter)).GetImage();
+    std::memcpy(view.Bytes(kDialImage, uint32_t(image.size())).data(), image.data(), image.size());
+    return true;
+}
+
+// 0x3002A / 0x3002B: texts cut to 100 characters.
+constexpr uint32_t kColumnIndex = 9;
+constexpr uint32_t kColumnText = 13;
+constexpr uint32_t kPartyLetter = 13;
+constexpr uint32_t kPartyText = 14;
+constexpr uint32_t kLongText = 100;
+
+// 0x30027: talk ended.
+constexpr uint32_t kEndedKind = 9;
+constexpr uint32_t kEndedCause = 13;
+
+// 0x30040: a list of values.
+constexpr uint32_t kListValue = 9;
+constexpr uint32_t kListFlag = 13;
+constexpr uint32_t kListCount = 14;
+constexpr uint32_t kListValues = 18;
+
+bool SetValueList(const Msg& m) {
+    RecordView view = m.View();
+    int32_t count = view.I32(kListCount);
+    if (count < 0 || !view.Contains(kListValues, uint64_t(count) * 4)) {
+        SetResultCode(m.code, VX_CODE_INVALID_PARAMETERS);
+        return false;
+    }
+    std::vector<int32_t> values(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) values[std::size_t(i)] = view.I32(kListValues + 4 * uint32_t(i));
+    m.blank.SetValueList(view.I32(kListValue), values, view.Byte(kListFlag) != 0);
+    return true;
+}
+
+// 0x30028: show in the window and answer its handle.
+bool ShowInWindow(const Msg& m) {
+    RecordView view = m.View();
+    m.blank.ShowInWindow(view.I32(kArg));
+    tBlankWindow* window = m.blank.Window;
+    view.SetU32(kArg, window != nullptr ? window->WindowHandle() : 0);
+    return true;
+}
+
+const Entry kTable[] = {
+    {VX_MSG_BLANK_SAVE_TO_BUFFER, 14, SaveToBuffer},
+    {VX_MSG_BLANK_GET_PROPERTY, 0, [](const Msg& m) { return m.blank.GetProperty(m.rec, m.code); }},
+    {VX_MSG_BLANK_SET_PROPERTY, 0, [](const Msg& m) { return m.blank.SetProperty(m.rec, m.code); }},
+    {VX_MSG_BLANK_IS_READY, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.IsReady()), true; }},
+    {VX_MSG_BLANK_CAN_USE_PARTY, 13,
+     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanUseParty(m.Letter(kArg))), true; }},
+    {VX_MSG_BLANK_HAS_CALL, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.HasCall(m.Letter(kArg))), true; }},
+    {VX_MSG_BLANK_SPLIT_ADDRESS, 204, SplitAddress},
+    {VX_MSG_BLANK_ACTIVATE_VIEW, 0, [](const Msg& m) { return m.blank.ActivateView(), true; }},
+    {VX_MSG_BLANK_UPDATE_VIEW, 0, [](const Msg& m) { return m.blank.UpdateView(), true; }},
+    {VX_MSG_BLANK_TICK, 0, [](const Msg& m) { return m.blank.Tick(), true; }},
+    {VX_MSG_BLANK_HOST_EVENT, 13, [](const Msg& m) { return m.blank.HostEvent(m.View().I32(kArg)), true; }},
+    {VX_MSG_BLANK_CALL_ATTACHED, 13,
+     [](const Msg& m) {
+         tRMTCall* call = m.Call(kArg);
+         WriteCallHistory(m.blank, call, true);
+         m.blank.CallAttached(call);
+         return true;
+     }},
+    {VX_MSG_BLANK_CALL_DETACHED, 13,
+     [](const Msg& m) {
+         tRMTCall* call = m.Call(kArg);
+         WriteCallHistory(m.blank, call, false);
+         m.blank.CallDetached(call);
+         return true;
+     }},
+    {VX_MSG_BLANK_CALL_RELEASED, 17,
+     [](const Msg& m) { return m.blank.CallReleased(m.Call(kArg), m.View().I32(13)), true; }},
+    {VX_MSG_BLANK_CALL_DATA_CHANGED, 13, [](const Msg& m) { return m.blank.CallDataChanged(m.Call(kArg)), true; }},
+    {VX_MSG_BLANK_CALL_STATE_CHANGED, 13,
+     [](const Msg& m) { return m.blank.CallStateChanged(m.Call(kArg)), true; }},
+    {VX_MSG_BLANK_CALL_QUERY, 13, [](const Msg& m) { return m.blank.CallQuery(m.Call(kArg)), true; }},
+    {VX_MSG_BLANK_CALL_ANSWERED, 13,
+     [](const Msg& m) { return m.SetBool(kArg, m.blank.CallAnswered(m.Call(kArg))), true; }},
+    {VX_MSG_BLANK_GET_DIAL_ADDRESSES, 4425, GetDialAddresses},
+    {VX_MSG_BLANK_CONNECTION_QUERY, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.ConnectionQuery()), true; }},
+    {VX_MSG_BLANK_TALK_STARTED, 0, [](const Msg& m) { return m.blank.TalkStarted(), true; }},
+    {VX_MSG_BLANK_CHECK_TALK_LIMIT, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CheckTalkLimit()), true; }},
+    {VX_MSG_BLANK_RESET_TALK, 0, [](const Msg& m) { return m.blank.ResetTalk(), true; }},
+    {VX_MSG_BLANK_CAN_START_TALK, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanStartTalk()), true; }},
+    {VX_MSG_BLANK_START_TALK, 0, [](const Msg& m) { return m.blank.StartTalk(), true; }},
+    {VX_MSG_BLANK_TALK_PROGRESS, 13, [](const Msg& m) { return m.blank.TalkProgress(m.View().Byte(kArg)), true; }},
+    {VX_MSG_BLANK_TALK_ENDED, 14,
+     [](const Msg& m) { return m.blank.TalkEnded(m.View().I32(kEndedKind), m.View().Byte(kEndedCause)), true; }},
+    {VX_MSG_BLANK_SHOW_IN_WINDOW, 13, ShowInWindow},
+    {VX_MSG_BLANK_RELEASE_WINDOW, 0, [](const Msg& m) { return m.blank.ReleaseWindow(), true; }},
+    {VX_MSG_BLANK_GET_COLUMN_TEXT, 114,
+     [](const Msg& m) {
+         m.View().SetShortString(kColumnText, kLongText, m.blank.GetColumnText(m.View().I32(kColumnIndex)));
+         return true;
+     }},
+    {VX_MSG_BLANK_GET_PARTY_TEXT, 119,
+     [](const Msg& m) {
+         RecordView view = m.View();
+         view.SetShortString(kPartyText, kLongText, m.blank.GetPartyText(m.Letter(kPartyLetter), view.I32(kArg)));
+         return true;
+     }},
+    {VX_MSG_BLANK_TALK_ABORTED, 0, [](const Msg& m) { return m.blank.TalkAborted(), true; }},
+    {VX_MSG_BLANK_CALL_NUMBER_CHANGED, 13,
+     [](const Msg& m) { return m.blank.CallNumberChanged(m.Call(kArg)), true; }},
+    {VX_MSG_BLANK_GET_SERVICE_FLAG, 13, [](const Msg& m) { return m.View().SetI32(kArg, m.blank.GetServiceFlag()), true; }},
+    {VX_MSG_BLANK_CAN_ARCHIVE, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanArchive()), true; }},
+    {VX_MSG_BLANK_CAN_ANNUL, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanAnnul()), true; }},
+    {VX_MSG_BLANK_CAN_POSTPONE, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanPostpone()), true; }},
+    {VX_MSG_BLANK_ARCHIVE, 13,
+     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanArchive() && m.blank.Archive(false)), true; }},
+    {VX_MSG_BLANK_ANNUL, 13,
+     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanAnnul() && m.blank.Annul(false)), true; }},
+    {VX_MSG_BLANK_POSTPONE, 13,
+     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanPostpone() && m.blank.Postpone()), true; }},
+    {VX_MSG_BLANK_SET_VALUE_LIST, 22, SetValueList},
+    {VX_MSG_BLANK_GET_AUX_VALUE, 13, [](const Msg& m) { return m.View().SetI32(kArg, m.blank.GetAuxValue()), true; }},
+    {VX_MSG_BLANK_ACCEPTS_CALL, 13,
+     [](const Msg& m) { return m.SetBool(kArg, m.blank.AcceptsCall(m.Call(kArg))), true; }},
+};
+
+const Entry* FindEntry(uint32_t code) {
+    for (const Entry& e : kTable)
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
 bool HandleBlankMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_t* code) {
-    (void)rec;
     SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
     if (handle == 0) {
         if (msgCode == VX_MSG_BLANK_RELEASE_WINDOW && PluginInfo().Window) PluginInfo().Window->Hide();
@@ -19,7 +242,16 @@ bool HandleBlankMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_t
     auto* blank = registry != nullptr ? dynamic_cast<tRMTBlank*>(registry->FindObject(handle)) : nullptr;
     if (blank == nullptr) return false;
     SetResultCode(code, VX_CODE_UNKNOWN_FUNCTION);
-    return false;
+    const Entry* entry = FindEntry(msgCode);
+    if (entry == nullptr) return false;
+    try {
+        if (entry->minSize > 0 && !CheckRecordSize(rec, entry->minSize, code)) return false;
+        if (entry->minSize == 0) SetResultCode(code, VX_CODE_OK);
+        return entry->handle(Msg{*blank, rec, code});
+    } catch (...) {
+        SetResultCode(code, VX_CODE_SYSTEM_ERROR);
+        return false;
+    }
 }
 
 }  // namespace vx

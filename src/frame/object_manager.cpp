@@ -104,7 +104,7 @@ tRMTBlank* tObjectManager::CreateBlank(vx_handle_t hostHandle, vx_handle_t sessi
     if (kind == nullptr) throw PluginError("no blank kind registered");
     std::unique_ptr<tRMTBlank> blank = kind->Create(hostHandle, sessionHandle, serviceIdLow, serviceIdHigh);
     if (!blank) return nullptr;
-    if ((serviceIdLow == -1 && serviceIdHigh == -1) || !blank->LoadFromBuffer(data, length)) return nullptr;
+    if ((serviceIdLow == -1 && serviceIdHigh == -1) || !blank->LoadSavedData(data, length)) return nullptr;
     auto* raw = blank.get();
     Register(IssueBlankHandle(), std::move(blank));
     raw->AfterCreate(data != nullptr);

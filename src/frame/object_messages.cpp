@@ -22,6 +22,15 @@ constexpr uint32_t kCreateDataLength = 25;
 constexpr uint32_t kCreateDataOffset = 29;
 constexpr uint32_t kCreateBlankHandle = 33;
 
+// Object message 3: the value of a template field of a blank.
+constexpr uint32_t kFieldMinSize = 66;
+constexpr uint32_t kFieldBlank = 9;
+constexpr uint32_t kFieldName = 13;
+constexpr uint32_t kFieldNameSize = 33;
+constexpr uint32_t kFieldAreaSize = 54;
+constexpr uint32_t kFieldAreaOffset = 58;
+constexpr uint32_t kFieldArg = 62;
+
 // Object message 4: type codes.
 constexpr uint32_t kTypeCodesMinSize = 14;
 constexpr uint32_t kTypeCodesCapacity = 9;
@@ -75,6 +84,39 @@ bool CreateBlank(void* rec, int32_t* code) {
         return false;
     }
     return true;
+}
+
+bool GetFieldValue(void* rec, int32_t* code) {
+    if (!CheckRecordSize(rec, kFieldMinSize, code)) return false;
+    RecordView view = RecordView::OfRecord(rec);
+    try {
+        tObjectManager* registry = ObjectManager();
+        vx_handle_t handle = view.U32(kFieldBlank);
+        auto* blank = registry != nullptr ? dynamic_cast<tRMTBlank*>(registry->FindObject(handle)) : nullptr;
+        if (blank == nullptr) {
+            SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
+            return false;
+        }
+        int32_t size = view.I32(kFieldAreaSize);
+        int32_t offset = view.I32(kFieldAreaOffset);
+        auto area = size > 0 && offset > 0 ? view.Area(size, offset) : std::nullopt;
+        if (!area) {
+            SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
+            return false;
+        }
+        std::string name = view.CharArray(kFieldName, kFieldNameSize);
+        std::string text;
+        try {
+            blank->GetFieldValue(view.I32(kFieldArg), name, {}, *area, text);
+        } catch (...) {
+            SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        SetResultCode(code, VX_CODE_FIELD_EVALUATION_FAILED);
+        return false;
+    }
 }
 
 bool GetTypeCodes(const tBlankClass& kind, void* rec, int32_t* code) {
@@ -138,6 +180,7 @@ bool HandleObjectMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_
     switch (msgCode) {
         case VX_MSG_RELEASE_OBJECT: return ReleaseObject(handle, code);
         case VX_MSG_CREATE_BLANK: return CreateBlank(rec, code);
+        case VX_MSG_GET_FIELD_VALUE: return GetFieldValue(rec, code);
         case VX_MSG_GET_TYPE_CODES:
         case VX_MSG_GET_FIELD_HELP:
         case VX_MSG_GET_KIND_ORDER:

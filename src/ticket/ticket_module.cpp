@@ -1,12 +1,10 @@
 // Loading the library registers the ticket kind and its window.
-#include "frame/blank_class.h"
 #include "ticket/ticket_mtf.h"
 #include "windows/stand_in_window.h"
 
 namespace vx {
 namespace {
 
-const tBlankClassOf<tTicketMTF> kTicketClass;
 const tWindowClassOf<TfmStandInWindow> kTicketWindowClass;
 
 bool OnTicketStart(int32_t& code) {
@@ -20,7 +18,9 @@ bool OnTicketStop(int32_t& code) {
 }
 
 struct TicketModule {
-    TicketModule() { RegisterPlugin(&kTicketClass, &kTicketWindowClass, OnTicketStart, OnTicketStop, nullptr); }
+    TicketModule() {
+        RegisterPlugin(&TicketMTFClass(), &kTicketWindowClass, OnTicketStart, OnTicketStop, nullptr);
+    }
 };
 const TicketModule kRegistration;
 

@@ -4,21 +4,20 @@
 
 namespace vx {
 
-namespace {
-constexpr int32_t kTicketTypeCode = 1100;
+const tTicketMTFClass& TicketMTFClass() {
+    static const tTicketMTFClass kClass;
+    return kClass;
 }
 
-const char* tTicketMTF::GetKindName() { return "Талон"_cp.data(); }
+const tBlankClass& tTicketMTF::Class() const { return TicketMTFClass(); }
 
-bool tTicketMTF::GetTypeCodes(int32_t* codes, int32_t& count) {
-    bool fits = count >= 1;
-    if (fits) codes[0] = kTicketTypeCode;
-    count = 1;
-    return fits;
+const char* tTicketMTFClass::GetKindName() const { return "Талон"_cp.data(); }
+
+std::string tTicketMTFClass::DescribeData(std::string_view) const { return {}; }
+
+std::unique_ptr<tRMTBlank> tTicketMTFClass::Create(vx_handle_t hostHandle, vx_handle_t sessionHandle,
+                                                   int32_t serviceIdLow, int32_t serviceIdHigh) const {
+    return std::make_unique<tTicketMTF>(hostHandle, sessionHandle, serviceIdLow, serviceIdHigh);
 }
-
-std::string tTicketMTF::GetFieldHelp(int32_t) { return {}; }
-
-std::string tTicketMTF::DescribeData(std::string_view) { return {}; }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "blank/blank_class.h"
 #include "blank/rmt_blank.h"
 
 namespace vx {
@@ -12,13 +13,19 @@ namespace vx {
 class tTicketMTF : public tRMTBlank {
 public:
     using tRMTBlank::tRMTBlank;
-
-    static int32_t GetKindId() { return 1; }
-    static const char* GetKindName();
-    static bool GetTypeCodes(int32_t* codes, int32_t& count);
-    static std::string GetFieldHelp(int32_t value);
-    static std::string DescribeData(std::string_view data);
-    static int32_t GetKindOrder() { return -1; }
+    const tBlankClass& Class() const override;
 };
+
+class tTicketMTFClass : public tRMTBlankClass {
+public:
+    int32_t GetKindId() const override { return 1; }
+    const char* GetKindName() const override;
+    std::string DescribeData(std::string_view data) const override;
+    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle,
+                                      int32_t serviceIdLow, int32_t serviceIdHigh) const override;
+};
+
+// The class reference of the ticket kind.
+const tTicketMTFClass& TicketMTFClass();
 
 }  // namespace vx

@@ -158,7 +158,7 @@ TEST_F(HostRequests, IntAndByteOutReadTheValueAtNineOrFallBack) {
         EXPECT_EQ(c.op(), c.expected);
         auto sent = Sent(c.code);
         EXPECT_EQ(sent.Handle, c.handle);
-        EXPECT_EQ(sent.KindId, test::TestBlank::GetKindId());
+        EXPECT_EQ(sent.KindId, test::TestBlankClass().GetKindId());
         EXPECT_EQ(sent.Record, Expected(13));
         ExpectFallback(c.code, c.op, c.fallback);
     }

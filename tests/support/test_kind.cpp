@@ -3,18 +3,21 @@
 namespace vx::test {
 
 namespace {
-const tBlankClassOf<TestBlank> kTestClass;
+const TestBlankClass kTestClass;
 const tWindowClassOf<TfmStandInWindow> kTestWindowClass;
 }  // namespace
 
 TestBlank::~TestBlank() { Freed().push_back(HostHandle); }
+
+const tBlankClass& TestBlank::Class() const { return kTestClass; }
 
 std::vector<vx_handle_t>& TestBlank::Freed() {
     static std::vector<vx_handle_t> freed;
     return freed;
 }
 
-bool TestBlank::LoadFromBuffer(const char* data, int32_t length) {
+bool TestBlank::LoadFromBuffer(const char* data, int32_t length, int32_t& code) {
+    code = 0;
     return !(data != nullptr && std::string_view(data, std::size_t(length)) == kBadText);
 }
 

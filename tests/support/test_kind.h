@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "blank/blank_class.h"
 #include "blank/rmt_blank.h"
-#include "frame/blank_class.h"
 #include "windows/stand_in_window.h"
 
 namespace vx::test {
@@ -15,23 +15,25 @@ class TestBlank : public tRMTBlank {
 public:
     using tRMTBlank::tRMTBlank;
     ~TestBlank() override;
+    const tBlankClass& Class() const override;
 
-    static int32_t GetKindId() { return 77; }
-    static const char* GetKindName() { return "Test"; }
-    static bool GetTypeCodes(int32_t*, int32_t& count) {
-        count = 0;
-        return true;
-    }
-    static std::string GetFieldHelp(int32_t) { return {}; }
-    static std::string DescribeData(std::string_view) { return {}; }
-    static int32_t GetKindOrder() { return 0; }
-
-    bool LoadFromBuffer(const char* data, int32_t length) override;
+    bool LoadFromBuffer(const char* data, int32_t length, int32_t& code) override;
 
     // Host handles of the blanks freed so far, in order.
     static std::vector<vx_handle_t>& Freed();
     // LoadFromBuffer refuses this text.
     static constexpr const char* kBadText = "bad";
+};
+
+class TestBlankClass : public tRMTBlankClass {
+public:
+    int32_t GetKindId() const override { return 77; }
+    const char* GetKindName() const override { return "Test"; }
+    std::string DescribeData(std::string_view) const override { return {}; }
+    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
+                                      int32_t high) const override {
+        return std::make_unique<TestBlank>(hostHandle, sessionHandle, low, high);
+    }
 };
 
 // Registers TestBlank (and the stand-in window) for the lifetime of the object

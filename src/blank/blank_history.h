@@ -1,0 +1,45 @@
+// The blank's history: time-stamped lines kept in chronological order, saved
+// with the blank's text in a compact hour-grouped form.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/datetime.h"
+
+namespace vx {
+
+class StringList;
+
+class tBlankHistory {
+public:
+    // Inserts "YYYYMMDDHHNNSS|text" at its sorted place; answers the index.
+    int AddEntry(std::string_view text, TDateTime time);
+    // Splits entry i at its first "|"; false (time 0, empty text) outside the list.
+    bool GetEntry(int i, TDateTime& time, std::string& text) const;
+    int GetCount() const { return static_cast<int>(lines_.size()); }
+    void Clear() { lines_.clear(); }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+    // The compact form: "H" + YYYYMMDDHH before the first entry of every hour,
+    // "I" + NNSS + text for each entry.
+    std::vector<std::string> ToLines() const;
+    // Rebuilds from the compact form. Malformed lines are skipped; an hour
+    // line whose numbers do not make a valid date and hour raises PluginError.
+    void FromLines(const std::vector<std::string>& lines);
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The history's keys in a blank's saved text: "H.Count" and "H.0", "H.1" ...
+void SaveHistory(StringList& text, const tBlankHistory& history);
+void LoadHistory(const StringList& text, tBlankHistory& history);
+
+// The values of the keys prefix + "0" .. prefix + (count-1) that exist in the
+// text, in index order, without walking a count the text cannot hold.
+std::vector<std::pair<int, std::string>> ReadIndexedKeys(const StringList& text,
+                                                         std::string_view prefix, int count);
+
+}  // namespace vx
