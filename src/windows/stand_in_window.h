@@ -1,7 +1,10 @@
-// The plug-in's window until the real windows exist: it keeps the shown
-// blank, visibility and update depth, and answers a handle, so the blank's
-// window steps behave as they will with the real window.
+// The plug-in's window until the real windows exist. It follows the base
+// window's rules for taking and giving back a blank, for the read-only view
+// of a stored blank, for the show and hide notices to the host and for its
+// update depth, without drawing anything.
 #pragma once
+
+#include <memory>
 
 #include "blank/blank_window.h"
 
@@ -9,6 +12,9 @@ namespace vx {
 
 class TfmStandInWindow : public tBlankWindow {
 public:
+    TfmStandInWindow();
+    ~TfmStandInWindow() override;
+
     void SetBlank(tRMTBlank* blank) override;
     tRMTBlank* ShownBlank() const override { return blank_; }
     bool FocusField(int32_t) override { return true; }
@@ -24,7 +30,7 @@ public:
     void ShowPayment() override {}
     void DrawPanel(std::string_view text) override { panelText_ = text; }
 
-    void Show() override { visible_ = true; }
+    void Show() override;
     void Hide() override;
     bool IsVisible() const override { return visible_; }
     uint32_t WindowHandle() const override { return kHandle; }
@@ -35,6 +41,7 @@ public:
 private:
     static constexpr uint32_t kHandle = 0x00010001;
     tRMTBlank* blank_ = nullptr;
+    std::unique_ptr<tRMTBlank> viewBlank_;  // the read-only view of stored text
     bool visible_ = false;
     int32_t updateDepth_ = 0;
     std::string panelText_;

@@ -18,6 +18,8 @@ public:
     const tBlankClass& Class() const override;
 
     bool LoadFromBuffer(const char* data, int32_t length, int32_t& code) override;
+    bool CanArchive() override { return AllowArchive; }
+    bool AllowArchive = true;
 
     // Host handles of the blanks freed so far, in order.
     static std::vector<vx_handle_t>& Freed();
