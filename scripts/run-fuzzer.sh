@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A bounded libFuzzer run:  run-fuzzer.sh BINARY NAME
 set -euo pipefail
-bin="$1"; name="$2"
+name="$2"
 root=$(cd "$(dirname "$0")/.." && pwd)
-[ -x "$bin" ] || { echo "missing $bin"; exit 1; }
+[ -x "$1" ] || { echo "missing $1"; exit 1; }
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work="$root/build/fuzz-work/$name"
 mkdir -p "$work/corpus"
 seeds=()
