@@ -1,0 +1,172 @@
+// The tariff request record and its transport to the host's tariff and
+// directory service.
+//
+// Every tariff question (and every directory look-up) is one inner record
+// that starts with a common 48-byte header and goes to the host inside host
+// request 0x50001. The host fills in the answer fields, its error code and
+// its result (0 = success) and hands the record back. A second request,
+// 0x50002, turns a host error code into words for the operator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/host_requests.h"
+#include "frame/records.h"
+#include "platform/datetime.h"
+
+namespace vx {
+namespace tar {
+
+// --- common header of every inner record -----------------------------------
+inline constexpr uint32_t kSize = 0;        // int32: size of the whole record
+inline constexpr uint32_t kOperation = 4;   // int32: operation number
+inline constexpr uint32_t kReserved = 8;    // int32: 0
+inline constexpr uint32_t kTimeout = 12;    // int32: always kTimeoutValue
+inline constexpr uint32_t kObjectId = 16;   // int32: low half of the service id
+inline constexpr uint32_t kBaseIndex = 20;  // int32: high half of the service id
+inline constexpr uint32_t kErrorCode = 24;  // int32: preset 1, the host's error code
+inline constexpr uint32_t kResult = 28;     // int32: preset 3, the host's result
+inline constexpr uint32_t kReserved2 = 32;  // 16 bytes: 0
+inline constexpr uint32_t kHeaderSize = 48;
+inline constexpr uint32_t kBody = kHeaderSize;  // first operation field
+
+inline constexpr int32_t kTimeoutValue = 0x7FFFFFFF;
+inline constexpr int32_t kErrorPreset = 1;
+inline constexpr int32_t kResultPreset = 3;
+
+// Results of SendTarRequest. The host answers 0 for success and anything else
+// for failure; the plug-in itself answers kBadRecord for a record it will not
+// send and kFailed when the request could not be delivered.
+inline constexpr int32_t kOk = 0;
+inline constexpr int32_t kBadRecord = 1;
+inline constexpr int32_t kFailed = 3;
+// Error codes the plug-in gives itself with those results.
+inline constexpr int32_t kErrRecord = 4;     // with kBadRecord
+inline constexpr int32_t kErrTransport = 1;  // with kFailed
+
+// --- operation numbers -------------------------------------------------------
+inline constexpr int32_t kOpOpenSession = 5;
+inline constexpr int32_t kOpAuthorizeTicket = 20;
+inline constexpr int32_t kOpReadAccount = 21;
+inline constexpr int32_t kOpAnalyseNumber = 25;
+inline constexpr int32_t kOpCreateService = 30;
+inline constexpr int32_t kOpQueryServiceCost = 31;
+inline constexpr int32_t kOpStartService = 40;
+inline constexpr int32_t kOpUpdateService = 50;
+inline constexpr int32_t kOpCloseService = 60;
+inline constexpr int32_t kOpListServices = 70;
+inline constexpr int32_t kOpQueryCost = 72;
+inline constexpr int32_t kOpAddCash = 73;
+inline constexpr int32_t kOpQueryMaxDuration = 80;
+inline constexpr int32_t kOpFindDestinations = 300;
+inline constexpr int32_t kOpListSalePlaces = 301;
+inline constexpr int32_t kOpListCurrencies = 302;
+inline constexpr int32_t kOpLookUpText = 303;
+inline constexpr int32_t kOpListInputZones = 304;
+inline constexpr int32_t kOpSearchSubscribers = 305;
+
+// --- the host message of request 0x50001 around the inner record -------------
+// tMsgHeader (Size = inner size + kWrapperExtra), the inner size at +9, the
+// inner record from +13, one spare zero byte at the end.
+inline constexpr uint32_t kWrapperLength = 9;
+inline constexpr uint32_t kWrapperRecord = 13;
+inline constexpr uint32_t kWrapperExtra = 14;
+
+// --- request 0x50002: the words for a host error code -------------------------
+inline constexpr uint32_t kErrorTextRecSize = 1046;
+inline constexpr uint32_t kErrorTextBaseIndex = 9;    // int32
+inline constexpr uint32_t kErrorTextCode = 13;        // int32
+inline constexpr uint32_t kErrorTextText = 17;        // char[1025], sent empty
+inline constexpr uint32_t kErrorTextTextSize = 1025;
+inline constexpr uint32_t kErrorTextTail = 1042;      // int32 0
+
+// --- values shared by the tariff operations ---------------------------------------
+// Tariff kinds: the order blank prices as kind 12; kind 14 is priced even
+// without a number.
+inline constexpr int32_t kTariffKindOrder = 12;
+inline constexpr int32_t kTariffKindWithoutNumber = 14;
+
+// Money counts 1/10000 of the currency unit; a cost that cannot be had is
+// -1 currency unit.
+inline constexpr int64_t kMoneyUnit = 10000;
+inline constexpr int64_t kNoPrice = -kMoneyUnit;
+
+// Widths of the text arrays the operations use (N bytes hold N-1 characters).
+inline constexpr uint32_t kNumberSize = 65;     // char[65]
+inline constexpr uint32_t kServicesSize = 1025; // char[1025]
+
+}  // namespace tar
+
+// An inner record: zero-filled over its whole size, Size set.
+class tTarRequest {
+public:
+    explicit tTarRequest(uint32_t size);
+    RecordView View() { return {bytes_.data(), static_cast<uint32_t>(bytes_.size())}; }
+    void* Data() { return bytes_.data(); }
+    uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// The one entry to the tariff and directory service. `rec` spans the record
+// the caller prepared (zeroed, Size set, operation fields filled); its Size
+// must lie between 48 and the span. Writes the header (operation, timeout,
+// the identity, error code 1, result 3), sends the record as request 0x50001
+// and copies the answer back, never more than the record's Size and leaving
+// that Size as the plug-in set it.
+//
+// Answers the record's result (0 = success). A missing record or one shorter
+// than 48 bytes: result 1, error code 4, nothing sent. A record whose Size
+// claims more than its span: result 3, error code 1, nothing sent. A request
+// the host does not take: result 3, error code 1. Otherwise the error code is
+// the record's. `errorCode` may be null.
+int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id,
+                       int32_t* errorCode = nullptr);
+
+// Request 0x50002: the host's words for a tariff error code; empty when the
+// host cannot give them.
+std::string GetTarErrorText(int32_t baseIndex, int32_t errorCode);
+
+// The identity of a look-up that concerns no blank: object id -1 and the
+// base index (its low 4 bits).
+req::tServiceId LookUpServiceId(int32_t baseIndex);
+// True unless both halves are -1: the blank has an account.
+inline bool HasAccount(const req::tServiceId& id) { return id.Low != -1 || id.High != -1; }
+
+// Times sent by the tariff layer: cut to whole seconds (truncated), and moved
+// to the middle of their minute so that every time of one minute asks the same.
+TDateTime CutToSeconds(TDateTime t);
+TDateTime MinuteMiddle(TDateTime t);
+
+// A char[size] text the host wrote: up to its first NUL, at most size-1
+// characters, never past the record.
+std::string TarText(const RecordView& rec, uint32_t off, uint32_t size);
+
+// An array of result slots inside an inner record. The record carries the
+// number of slots asked for at `CountOff` (the host writes back how many it
+// filled) and the offset of the first slot at `OffsetOff`; `Prepared` slots
+// of `SlotSize` bytes follow one another from `First`, each zeroed with its
+// own size in its first int32.
+struct tTarSlots {
+    uint32_t CountOff;
+    uint32_t OffsetOff;
+    uint32_t First;
+    uint32_t SlotSize;
+    int32_t Asked;
+    int32_t Prepared;
+    constexpr uint32_t End() const { return First + SlotSize * static_cast<uint32_t>(Prepared); }
+};
+
+// Writes the count asked and the first-slot offset and prepares every slot.
+void PrepareSlots(RecordView rec, const tTarSlots& slots);
+// The number of slots the host filled: its answer clamped to 0..Asked and to
+// the slots that lie inside the record.
+int32_t FilledSlots(const RecordView& rec, const tTarSlots& slots);
+// The view of one slot (bounded by the slot and the record).
+RecordView SlotView(const RecordView& rec, const tTarSlots& slots, int32_t index);
+
+}  // namespace vx

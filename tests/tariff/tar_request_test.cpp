@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/plugin_info.h"
+#include "platform/cp1251.h"
+#include "platform/datetime.h"
+#include "support/fake_host.h"
+#include "support/fake_tariff.h"
+#include "support/test_kind.h"
+#include "tariff/tar_request.h"
+
+namespace vx {
+namespace {
+
+using test::FakeHost;
+using test::FakeTariff;
+
+constexpr req::tServiceId kId{7, 3};
+constexpr uint32_t kRecSizeUsed = 60;
+constexpr uint32_t kField = 48;  // an operation field of the test record
+
+class TarRequestTest : public ::testing::Test {
+protected:
+    // A record of kRecSizeUsed bytes with one operation field filled.
+    tTarRequest MakeRecord() {
+        tTarRequest rec(kRecSizeUsed);
+        rec.View().SetI32(kField, 0x11223344);
+        return rec;
+    }
+
+    test::ScopedTestKind kind;
+    FakeHost host;
+    test::PluginSession session{host};
+};
+
+TEST_F(TarRequestTest, WrapsTheRecordInTheHostMessage) {
+    FakeTariff tariff(host);
+    tTarRequest rec = MakeRecord();
+    SendTarRequest(tar::kOpQueryCost, rec.View(), kId);
+
+    auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Handle, 0u);
+    std::vector<uint8_t> expected(kRecSizeUsed + 14, 0);
+    RecordView message(expected.data(), static_cast<uint32_t>(expected.size()));
+    message.SetU32(0, kRecSizeUsed + 14);
+    message.SetU32(9, kRecSizeUsed);
+    auto inner = test::ExpectedTarRecord(kRecSizeUsed, tar::kOpQueryCost, kId,
+                                         [](RecordView& v) { v.SetI32(kField, 0x11223344); });
+    std::memcpy(expected.data() + 13, inner.data(), inner.size());
+    EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
+}
+
+TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
+    FakeTariff tariff(host);
+    tariff.On(tar::kOpQueryCost, [](RecordView& rec) {
+        rec.SetI32(kField + 4, 99);
+        return FakeTariff::Reply{5, 0x0300000A};
+    });
+    tTarRequest rec = MakeRecord();
+    int32_t code = 0;
+    EXPECT_EQ(SendTarRequest(tar::kOpQueryCost, rec.View(), kId, &code), 5);
+    EXPECT_EQ(code, 0x0300000A);
+    EXPECT_EQ(rec.View().I32(kField + 4), 99);
+}
+
+// The ways a request comes to nothing: the result and error code each gives,
+// and whether the host saw a request.
+TEST_F(TarRequestTest, FailuresGiveTheirResultAndErrorCode) {
+    struct Case {
+        const char* name;
+        std::function<int32_t(int32_t*)> send;
+        int32_t result;
+        int32_t code;
+        std::size_t requests;
+    };
+    FakeTariff tariff(host);
+    const Case cases[] = {
+        {"no record", [](int32_t* c) { return SendTarRequest(5, RecordView(nullptr, 0), kId, c); }, 1, 4, 0},
+        {"47 bytes",
+         [](int32_t* c) {
+             tTarRequest rec(47);
+             return SendTarRequest(5, rec.View(), kId, c);
+         },
+         1, 4, 0},
+        {"Size beyond the buffer",
+         [](int32_t* c) {
+             tTarRequest rec(kRecSizeUsed);
+             rec.View().SetU32(tar::kSize, kRecSizeUsed + 1);
+             return SendTarRequest(5, rec.View(), kId, c);
+         },
+         3, 1, 0},
+        {"host refuses",
+         [&](int32_t* c) {
+             tariff.SetDelivered(false);
+             tTarRequest rec(kRecSizeUsed);
+             int32_t r = SendTarRequest(5, rec.View(), kId, c);
+             tariff.SetDelivered(true);
+             return r;
+         },
+         3, 1, 1},
+        {"host leaves it unprocessed",
+         [](int32_t* c) {
+             tTarRequest rec(kRecSizeUsed);
+             return SendTarRequest(5, rec.View(), kId, c);
+         },
+         3, 1, 1},
+        {"no host",
+         [](int32_t* c) {
+             auto saved = PluginInfo().HostCallback;
+             PluginInfo().HostCallback = nullptr;
+             tTarRequest rec(kRecSizeUsed);
+             int32_t r = SendTarRequest(5, rec.View(), kId, c);
+             PluginInfo().HostCallback = saved;
+             return r;
+         },
+         3, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ClearRequests();
+        int32_t code = -99;
+        EXPECT_EQ(c.send(&code), c.result);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(host.RequestsWithCode(VX_REQ_SERVICE_OPERATION).size(), c.requests);
+        EXPECT_EQ(c.send(nullptr), c.result);  // the error code may be absent
+    }
+}
+
+// The host's inner length decides how much comes back, within the record.
+TEST_F(TarRequestTest, CopyBackIsBoundedByTheRecord) {
+    struct Case {
+        const char* name;
+        int32_t length;
+        int32_t result;  // what the caller sees
+    };
+    const Case cases[] = {
+        {"beyond the record", int32_t(kRecSizeUsed) + 1000, 0},
+        {"whole record", int32_t(kRecSizeUsed), 0},
+        {"only part of the header", 20, 3},
+        {"negative", -1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The host scribbles over its whole message, a new Size included.
+        host.On(VX_REQ_SERVICE_OPERATION, [&c](vx_handle_t, RecordView* rec, int32_t*) {
+            rec->Fill(13, rec->Size() - 13, 0);
+            rec->SetU32(13 + tar::kSize, 5000);
+            rec->SetI32(13 + kField, 77);
+            rec->SetI32(9, c.length);
+            return true;
+        });
+        // A larger buffer than the record: nothing past the record may change.
+        std::vector<uint8_t> buffer(kRecSizeUsed + 16, 0xEE);
+        InitServiceRecord(buffer.data(), kRecSizeUsed);
+        int32_t result = SendTarRequest(5, RecordView(buffer.data(), uint32_t(buffer.size())), kId);
+        EXPECT_EQ(result, c.result);
+        RecordView view(buffer.data(), uint32_t(buffer.size()));
+        EXPECT_EQ(view.U32(tar::kSize), kRecSizeUsed);
+        EXPECT_EQ(view.I32(kField), c.length >= int32_t(kRecSizeUsed) ? 77 : 0);
+        for (uint32_t i = kRecSizeUsed; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xEE) << i;
+    }
+}
+
+TEST_F(TarRequestTest, ErrorTextAsksByBaseIndexAndCode) {
+    FakeTariff tariff(host);
+    tariff.SetErrorText(3, 0x0300000A, std::string("Нет денег"_cp));
+    EXPECT_EQ(GetTarErrorText(3, 0x0300000A), std::string("Нет денег"_cp));
+
+    auto sent = host.RequestsWithCode(VX_REQ_SERVICE_ERROR_TEXT);
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<uint8_t> expected(1046, 0);
+    RecordView view(expected.data(), 1046);
+    view.SetU32(0, 1046);
+    view.SetI32(9, 3);
+    view.SetI32(13, 0x0300000A);
+    EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
+
+    EXPECT_EQ(GetTarErrorText(3, 1), "");  // the host has no words for it
+}
+
+TEST_F(TarRequestTest, ErrorTextWithoutNulIsCutAtTheArray) {
+    host.On(VX_REQ_SERVICE_ERROR_TEXT, [](vx_handle_t, RecordView* rec, int32_t*) {
+        rec->Fill(17, rec->Size() - 17, 'x');
+        return true;
+    });
+    EXPECT_EQ(GetTarErrorText(0, 1), std::string(1024, 'x'));
+}
+
+TEST(TarSlots, AnsweredCountIsClampedToTheSlotsOffered) {
+    constexpr tTarSlots slots{48, 52, 56, 10, 4, 5};
+    std::vector<uint8_t> bytes(slots.End(), 0);
+    RecordView rec(bytes.data(), uint32_t(bytes.size()));
+    PrepareSlots(rec, slots);
+    EXPECT_EQ(rec.I32(48), 4);
+    EXPECT_EQ(rec.I32(52), 56);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(rec.I32(56 + 10 * uint32_t(i)), 10) << i;
+
+    const std::pair<int32_t, int32_t> answers[] = {{-3, 0}, {0, 0}, {3, 3}, {4, 4}, {5, 4}, {1000, 4}};
+    for (auto [answer, expected] : answers) {
+        rec.SetI32(48, answer);
+        EXPECT_EQ(FilledSlots(rec, slots), expected) << answer;
+    }
+    // A record cut short holds fewer slots than asked.
+    RecordView shorter(bytes.data(), 56 + 25);
+    shorter.SetI32(48, 4);
+    EXPECT_EQ(FilledSlots(shorter, slots), 2);
+    EXPECT_THROW(SlotView(shorter, slots, 2), RecordBoundsError);
+}
+
+TEST(TarTimes, CutToSecondsTruncatesAndMinuteMiddleCentresTheMinute) {
+    EXPECT_DOUBLE_EQ(CutToSeconds(EncodeDateTime(2024, 3, 15, 12, 0, 0, 600)), EncodeDateTime(2024, 3, 15, 12, 0, 0));
+    EXPECT_DOUBLE_EQ(CutToSeconds(EncodeDateTime(2024, 3, 15, 12, 0, 59, 999)),
+                     EncodeDateTime(2024, 3, 15, 12, 0, 59));
+    const TDateTime middle = EncodeDateTime(2024, 3, 15, 10, 15, 30);
+    EXPECT_DOUBLE_EQ(MinuteMiddle(EncodeDateTime(2024, 3, 15, 10, 15, 0, 100)), middle);
+    EXPECT_DOUBLE_EQ(MinuteMiddle(EncodeDateTime(2024, 3, 15, 10, 15, 59, 900)), middle);
+    EXPECT_EQ(MinuteMiddle(EncodeDateTime(2024, 3, 15, 10, 15, 5)),
+              MinuteMiddle(EncodeDateTime(2024, 3, 15, 10, 15, 55)));
+}
+
+TEST(TarIdentity, LookUpsNameNoObjectAndTheLowBitsOfTheBaseIndex) {
+    EXPECT_EQ(LookUpServiceId(0), (req::tServiceId{-1, 0}));
+    EXPECT_EQ(LookUpServiceId(3), (req::tServiceId{-1, 3}));
+    EXPECT_EQ(LookUpServiceId(-1), (req::tServiceId{-1, 15}));
+    EXPECT_EQ(LookUpServiceId(0x13), (req::tServiceId{-1, 3}));
+    EXPECT_FALSE(HasAccount({-1, -1}));
+    EXPECT_TRUE(HasAccount({-1, 0}));
+}
+
+}  // namespace
+}  // namespace vx
