@@ -1,0 +1,146 @@
+// The ticket blank's tariff session: the account session with the ticket's
+// own operations. It loads the places where tickets are sold, authorizes a
+// ticket (number, sale date, sale place) and so opens the ticket's account
+// for the blank, and adds money to or takes money from that account. It
+// keeps the identity of the ticket it was last asked to authorize and the
+// defaults the host returned with it (destination, caller's name, services),
+// which the ticket blank copies into itself.
+//
+// AccountState (of the base session) is owned here: 0 none, 1 the account is
+// open for viewing, 2 the account is active.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/datetime.h"
+#include "platform/string_list.h"
+#include "tariff/blank_tar_session.h"
+#include "tariff/tar_request.h"
+
+namespace vx {
+
+namespace tar {
+
+// AuthorizeTicket (20).
+namespace authorize_ticket {
+inline constexpr uint32_t kSize = 1396;
+inline constexpr uint32_t kNow = 48;          // date-time in: the current time, as the caller gives it
+inline constexpr uint32_t kMode = 56;         // int32 in: kModeActivate or kModeView
+inline constexpr uint32_t kKindId = 60;       // int32 in: kind id of the blank class
+inline constexpr uint32_t kZero = 97;         // int32 in: 0
+inline constexpr uint32_t kFive = 109;        // int32 in: kFiveValue
+inline constexpr uint32_t kBlockLength = 113; // int32 in: size of the ticket block
+inline constexpr uint32_t kBlockAt = 117;     // int32 in: offset of the ticket block
+inline constexpr uint32_t kBlock = 133;       // the ticket block, in / out
+inline constexpr int32_t kFiveValue = 5;
+inline constexpr int32_t kModeActivate = 0;
+inline constexpr int32_t kModeView = 1;
+}  // namespace authorize_ticket
+
+// The ticket block inside AuthorizeTicket. It has no size word of its own.
+namespace ticket_block {
+inline constexpr uint32_t kLength = 1263;
+inline constexpr uint32_t kNumber = 0;             // int32 in / out
+inline constexpr uint32_t kSaleDate = 4;           // date-time in / out
+inline constexpr uint32_t kSalePlaceId = 12;       // int32 in / out
+inline constexpr uint32_t kZero16 = 16;            // 12 bytes in: 0
+inline constexpr uint32_t kDefaultDest = 28;       // char[129] out
+inline constexpr uint32_t kDefaultDestSize = 129;
+inline constexpr uint32_t kZero157 = 157;          // int32 in: 0
+inline constexpr uint32_t kDefaultValue = 161;     // int32 in: -1 / out: DefaultValue
+inline constexpr uint32_t kDefaultLocName = 165;   // char[65] out
+inline constexpr uint32_t kDefaultLocNameSize = 65;
+inline constexpr uint32_t kZero230 = 230;          // int32 in: 0
+inline constexpr uint32_t kDefaultServices = 234;  // char[1025] out
+inline constexpr uint32_t kDefaultServicesSize = 1025;
+inline constexpr uint32_t kZero1259 = 1259;        // int32 in: 0
+inline constexpr int32_t kDefaultValueSent = -1;
+}  // namespace ticket_block
+
+// AddCash (73).
+namespace add_cash {
+inline constexpr uint32_t kSize = 80;
+inline constexpr uint32_t kAmount = 48;      // money: negative takes money from the ticket
+inline constexpr uint32_t kCurrencyId = 56;  // int32
+inline constexpr uint32_t kZero = 60;        // 12 bytes: 0
+inline constexpr uint32_t kTime = 72;        // date-time: the current time
+}  // namespace add_cash
+
+// ListSalePlaces (301): 1000 entries asked, 1001 prepared, 145 bytes each.
+namespace sale_places {
+inline constexpr uint32_t kSize = 145205;
+inline constexpr uint32_t kFive = 48;  // int32 in: kFiveValue
+inline constexpr int32_t kFiveValue = 5;
+inline constexpr tTarSlots kSlots{52, 56, 60, 145, 1000, 1001};
+// Within an entry.
+inline constexpr uint32_t kId = 4;     // int32
+inline constexpr uint32_t kName = 8;   // char[129]
+inline constexpr uint32_t kNameSize = 129;
+}  // namespace sale_places
+
+// Values of AccountState.
+inline constexpr uint8_t kAccountNone = 0;
+inline constexpr uint8_t kAccountViewing = 1;
+inline constexpr uint8_t kAccountActive = 2;
+
+// The error code an authorization reports before the host has answered, and
+// when the blank has no account to authorize against.
+inline constexpr int32_t kErrTicketNoAccount = 0x03000100;
+
+}  // namespace tar
+
+class tTicketBlankTarSession : public tBlankTarSession {
+public:
+    // The base session for `blank`; when the blank has an account, the sale
+    // places are loaded from the host.
+    explicit tTicketBlankTarSession(tRMTBlank& blank);
+    ~tTicketBlankTarSession() override = default;
+
+    // Authorizes the ticket and opens its account for the blank: activated
+    // for an even mode, for viewing for an odd one. The ticket given is
+    // remembered whatever the outcome (its sale place id as unknown until the
+    // host answers). On success the remembered ticket and the defaults are
+    // the host's; a failure whose error code has the top byte 3, or 255
+    // while an account is open, reads the account again and closes it when
+    // that read fails. `errorCode` (may be null) receives the request's
+    // error code, kErrTicketNoAccount when the blank has no account.
+    virtual bool AuthorizeTicket(int32_t ticketNumber, std::string_view salePlace, TDateTime now,
+                                 TDateTime saleDate, int32_t mode, int32_t kindId,
+                                 int32_t* errorCode);
+
+    // Adds `amount` (negative: takes it) in the currency to the ticket's
+    // account. Only while the account is active; otherwise false and
+    // nothing is sent.
+    bool AddCash(int32_t currencyId, int64_t amount);
+
+    // Replaces the lines of `list` (when given) with the sale places, each
+    // with its id as the line's value.
+    void GetSalePlaces(StringList* list) const;
+
+    // The id of the first sale place of that name (letter case ignored), -1
+    // when there is none.
+    int32_t SalePlaceIdOf(std::string_view name) const;
+
+    // Sale place names with their ids, sorted by name without regard to
+    // letter case; places of equal names keep the host's order.
+    StringList SalePlaces;
+    // Defaults of the last authorized ticket. DefaultDest is a destination
+    // code (without the long-distance prefix) or a place name.
+    std::string DefaultDest;
+    std::string DefaultLocName;
+    int32_t DefaultValue = tar::ticket_block::kDefaultValueSent;
+    std::string DefaultServices;
+    // The ticket last given to AuthorizeTicket; after a success as the host
+    // returned it.
+    int32_t TicketNumber = -1;
+    std::string SalePlace;
+    int32_t SalePlaceId = -1;
+    TDateTime SaleDate = 0;
+
+private:
+    void LoadSalePlaces();
+};
+
+}  // namespace vx
