@@ -82,7 +82,7 @@ void tBlankHistory::FromLines(const std::vector<std::string>& lines) {
             if (!mi || !s) continue;
             double seconds = double(*mi) * 60 + double(*s);
             AddEntry(line.size() > 5 ? std::string_view(line).substr(5) : std::string_view(),
-                     hour + seconds / kSecondsPerDay);
+                     IncSecond(hour, seconds));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "blank/blank_window.h"
 #include "blank/conversions.h"
+#include "blank/saved_text.h"
 #include "frame/host_channel.h"
 #include "frame/host_objects.h"
 #include "frame/object_manager.h"
@@ -100,7 +101,7 @@ void tRMTBlank::LoadKeys(const StringList& text) {
 std::string tRMTBlank::SaveToText() {
     StringList text;
     SaveKeys(text);
-    return text.Text();
+    return SavedText(text);
 }
 
 void tRMTBlank::LoadFromText(std::string_view text) {

@@ -62,7 +62,7 @@ void RecordView::SetCharArray(uint32_t off, uint32_t capacity, std::string_view 
     if (capacity == 0) return;
     auto n = static_cast<uint32_t>(std::min<std::size_t>(text.size(), capacity - 1));
     auto bytes = Bytes(off, n + 1);
-    std::memcpy(bytes.data(), text.data(), n);
+    if (n > 0) std::memcpy(bytes.data(), text.data(), n);
     bytes[n] = 0;
 }
 
@@ -76,7 +76,7 @@ void RecordView::SetShortString(uint32_t off, uint32_t maxLen, std::string_view 
     auto n = static_cast<uint32_t>(std::min<std::size_t>({text.size(), maxLen, 255}));
     auto bytes = Bytes(off, n + 1);
     bytes[0] = static_cast<uint8_t>(n);
-    std::memcpy(bytes.data() + 1, text.data(), n);
+    if (n > 0) std::memcpy(bytes.data() + 1, text.data(), n);
 }
 
 std::span<uint8_t> RecordView::Bytes(uint32_t off, uint32_t length) const {

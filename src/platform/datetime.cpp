@@ -156,6 +156,13 @@ TDateTime TimeOf(TDateTime t) {
     return t - std::trunc(t);
 }
 
+TDateTime IncSecond(TDateTime t, double seconds) {
+    double linear = DateOf(t) * kSecondsPerDay + std::fabs(TimeOf(t)) * kSecondsPerDay + seconds;
+    double days = std::floor(linear / kSecondsPerDay);
+    double rest = (linear - days * kSecondsPerDay) / kSecondsPerDay;
+    return days >= 0 ? days + rest : days - rest;
+}
+
 TDateTime Now() {
     std::function<TDateTime()> clock;
     {

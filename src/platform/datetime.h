@@ -53,6 +53,10 @@ DateTimeParts DecodeDateTime(TDateTime t);
 // negative, like the value, before 30 December 1899).
 TDateTime DateOf(TDateTime t);
 TDateTime TimeOf(TDateTime t);
+// t moved by a number of seconds. Before 30 December 1899 the day count is
+// negative while the time of day still counts forwards, so plain addition
+// would move the time the wrong way there.
+TDateTime IncSecond(TDateTime t, double seconds);
 
 // The current local date-time, with milliseconds, from the installed clock.
 TDateTime Now();

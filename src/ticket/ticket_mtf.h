@@ -5,18 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "blank/blank_class.h"
-#include "blank/rmt_blank.h"
+#include "order/custom_mtf5.h"
 
 namespace vx {
 
-class tTicketMTF : public tRMTBlank {
+class tTicketMTF : public tCustomMTF5 {
 public:
-    using tRMTBlank::tRMTBlank;
+    using tCustomMTF5::tCustomMTF5;
     const tBlankClass& Class() const override;
 };
 
-class tTicketMTFClass : public tRMTBlankClass {
+class tTicketMTFClass : public tCustomMTF5Class {
 public:
     int32_t GetKindId() const override { return 1; }
     const char* GetKindName() const override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "blank/blank_history.h"
+#include "blank/saved_text.h"
 #include "frame/plugin_error.h"
 #include "platform/string_list.h"
 
@@ -58,6 +59,23 @@ TEST(BlankHistory, FromLinesSkipsWhatItCannotReadAndRefusesImpossibleHours) {
     EXPECT_EQ(h.Lines()[1], "20170602100500|ok");
     EXPECT_THROW(h.FromLines({"H2017130210"}), PluginError);  // month 13
     EXPECT_THROW(h.FromLines({"H2017060224"}), PluginError);  // hour 24
+}
+
+TEST(BlankHistory, EntriesBefore1900KeepTheirTimeOfDay) {
+    tBlankHistory h;
+    h.FromLines({"H0201060216", "I2330x"});
+    EXPECT_EQ(h.Lines(), (Lines{"02010602162330|x"}));
+    tBlankHistory again;
+    again.FromLines(h.ToLines());
+    EXPECT_EQ(again.Lines(), h.Lines());
+}
+
+TEST(BlankHistory, LinesCannotSplitTheSavedText) {
+    tBlankHistory h;
+    h.AddEntry("a\r\n1=999", EncodeDateTime(2017, 6, 2, 10, 5, 0));
+    StringList text;
+    SaveHistory(text, h);
+    EXPECT_EQ(SavedText(text), "H.Count=2\r\nH.0=H2017060210\r\nH.1=I0500a  1=999\r\n");
 }
 
 TEST(BlankHistory, SavedKeysAndTheirAbsence) {

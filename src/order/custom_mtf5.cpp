@@ -1,0 +1,338 @@
+#include "order/custom_mtf5.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "blank/blank_window.h"
+#include "frame/directory.h"
+#include "frame/host_requests.h"
+#include "platform/cp1251.h"
+#include "tariff/blank_tar_service.h"
+#include "tariff/blank_tar_session.h"
+#include "tariff/tar_request.h"
+
+namespace vx {
+
+namespace {
+
+bool HasServiceId(const req::tServiceId& id) { return id.Low != -1 || id.High != -1; }
+
+// The first item of a comma list, empty for an empty list.
+std::string FirstItem(std::string_view commaText) {
+    std::vector<std::string> items = SplitCommaText(commaText);
+    return items.empty() ? std::string() : std::move(items.front());
+}
+
+// The normalised comma text of `text`, and the items of it that occur nowhere
+// in `old` (letter case ignored), as comma text.
+struct tNormalisedPhones {
+    std::string Text;
+    std::string NewItems;
+};
+
+tNormalisedPhones NormalisePhones(std::string_view text, std::string_view old) {
+    const std::vector<std::string> items = SplitCommaText(text);
+    std::unordered_set<std::string> known;
+    for (const std::string& item : SplitCommaText(old)) known.insert(UpperCase(item));
+    std::vector<std::string> added;
+    for (const std::string& item : items)
+        if (known.count(UpperCase(item)) == 0) added.push_back(item);
+    return {CommaText(items), CommaText(added)};
+}
+
+// The name attached to `id` in a list of names with ids; empty when absent.
+std::string NameOfId(const StringList& list, int32_t id) {
+    const int at = list.IndexOfObject(id);
+    return at >= 0 ? list.Get(at) : std::string();
+}
+
+}  // namespace
+
+// --- construction and destruction ------------------------------------------------
+
+tCustomMTF5::tCustomMTF5(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t serviceIdLow,
+                         int32_t serviceIdHigh)
+    : tRMTBlank(hostHandle, sessionHandle, serviceIdLow, serviceIdHigh),
+      PanelFields(std::make_unique<StringList>()) {
+    if (HasServiceId({serviceIdLow, serviceIdHigh})) {
+        ServiceCatalogue = std::make_unique<StringList>();
+        CurrencyList = std::make_unique<StringList>();
+        ZoneList = std::make_unique<StringList>();
+        TariffCache = std::make_unique<StringList>();
+    }
+    NumberCache = std::make_unique<StringList>();
+    ObjectCache = std::make_unique<StringList>();
+    CreateTariffSession();
+    PanelTemplate = GetPanelTemplate();
+}
+
+tCustomMTF5::~tCustomMTF5() {
+    // The window gives a blank back by committing its fields into it: that
+    // must reach the whole order blank, before any of its parts is freed.
+    try {
+        ReleaseWindow();
+    } catch (...) {
+    }
+    // Each list is freed on its own; a failure with one leaves the others.
+    for (auto* list : {&ServiceCatalogue, &NumberCache, &ObjectCache, &CurrencyList, &ZoneList,
+                       &TariffCache}) {
+        try {
+            list->reset();
+        } catch (...) {
+        }
+    }
+    PanelFields.reset();
+    try {
+        FreeTariffSession();
+    } catch (...) {
+    }
+    TarServiceA.reset();
+    TarServiceB.reset();
+}
+
+void tCustomMTF5::CreateTariffSession() { TarSession = std::make_unique<tBlankTarSession>(*this); }
+
+void tCustomMTF5::FreeTariffSession() { TarSession.reset(); }
+
+// --- base operations -----------------------------------------------------------------
+
+std::string tCustomMTF5::GetInfoText() {
+    if (HostHandle != 0) return tRMTBlank::GetInfoText();
+    if (!PanelText.empty()) return PanelText;
+    // The template with every placeholder replaced by its value from the
+    // last rendering (none: empty).
+    std::string out;
+    std::string_view rest = PanelTemplate;
+    std::string name, format;
+    int32_t length = 0;
+    while (int32_t at = FindPlaceholder(rest, name, format, length)) {
+        out.append(rest.substr(0, std::size_t(at - 1)));
+        if (!name.empty()) out += PanelFields->Value(name);
+        rest.remove_prefix(std::size_t(at) + std::size_t(length));
+    }
+    out.append(rest);
+    return out;
+}
+
+void tCustomMTF5::SetInfoText(std::string_view text) {
+    tRMTBlank::SetInfoText(text);
+    if (IsShown()) Window->DrawPanel(text);
+}
+
+int32_t tCustomMTF5::GetAttributes() {
+    // Computed in 32 bits as the attribute word is; large values wrap.
+    uint32_t word = CategType > 0 ? static_cast<uint32_t>(CategType) << 16 : 0u;
+    word += static_cast<uint32_t>(PriorServValue);
+    Attributes = static_cast<int32_t>(word);
+    return Attributes;
+}
+
+void tCustomMTF5::SetAttributes(int32_t v) { tRMTBlank::SetAttributes(v); }
+
+int32_t tCustomMTF5::GetTalkDuration() { return TalkDuration; }
+void tCustomMTF5::SetTalkDuration(int32_t seconds) { TalkDuration = seconds; }
+
+// --- plain accessors -------------------------------------------------------------------
+
+int32_t tCustomMTF5::GetCategType() { return CategType; }
+void tCustomMTF5::SetCategType(int32_t v) { CategType = v; }
+std::string tCustomMTF5::GetDestPlace() { return DestPlace; }
+void tCustomMTF5::SetDestPlace(std::string_view v) { DestPlace = v; }
+std::string tCustomMTF5::GetDestCode() { return DestCode; }
+void tCustomMTF5::SetDestCode(std::string_view v) { DestCode = v; }
+std::string tCustomMTF5::GetDestPhones() { return DestPhones; }
+std::string tCustomMTF5::GetDestName() { return DestName; }
+void tCustomMTF5::SetDestName(std::string_view v) { DestName = v; }
+std::string tCustomMTF5::GetDestAddress() { return DestAddress; }
+void tCustomMTF5::SetDestAddress(std::string_view v) { DestAddress = v; }
+std::string tCustomMTF5::GetLocPhones() { return LocPhones; }
+std::string tCustomMTF5::GetLocName() { return LocName; }
+void tCustomMTF5::SetLocName(std::string_view v) { LocName = v; }
+std::string tCustomMTF5::GetSLNotes() { return SLNotes; }
+void tCustomMTF5::SetSLNotes(std::string_view v) { SLNotes = v; }
+std::string tCustomMTF5::GetOrderedServices() { return OrderedServices; }
+void tCustomMTF5::SetOrderedServices(std::string_view v) { OrderedServices = v; }
+std::string tCustomMTF5::GetMessage() { return Message; }
+void tCustomMTF5::SetMessage(std::string_view v) { Message = v; }
+std::string tCustomMTF5::GetTalkNumberA() { return TalkNumberA; }
+void tCustomMTF5::SetTalkNumberA(std::string_view v) { TalkNumberA = v; }
+std::string tCustomMTF5::GetTalkNumberB() { return TalkNumberB; }
+void tCustomMTF5::SetTalkNumberB(std::string_view v) { TalkNumberB = v; }
+TDateTime tCustomMTF5::GetTalkBegin() { return TalkBegin; }
+void tCustomMTF5::SetTalkBegin(TDateTime v) { TalkBegin = v; }
+TDateTime tCustomMTF5::GetTalkEnd() { return TalkEnd; }
+void tCustomMTF5::SetTalkEnd(TDateTime v) { TalkEnd = v; }
+tMoney tCustomMTF5::GetFullSumm() { return FullSumm; }
+void tCustomMTF5::SetFullSumm(tMoney v) { FullSumm = v; }
+tMoney tCustomMTF5::GetSummA() { return SummA; }
+void tCustomMTF5::SetSummA(tMoney v) { SummA = v; }
+tMoney tCustomMTF5::GetSummB() { return SummB; }
+void tCustomMTF5::SetSummB(tMoney v) { SummB = v; }
+bool tCustomMTF5::GetAccountBound() { return AccountBound != 0; }
+void tCustomMTF5::SetAccountBound(bool v) { AccountBound = v ? 1 : 0; }
+
+// --- phones --------------------------------------------------------------------------
+
+void tCustomMTF5::SetDestPhones(std::string_view v) {
+    tNormalisedPhones phones = NormalisePhones(v, DestPhones);
+    NewDestPhones = std::move(phones.NewItems);
+    DestPhones = std::move(phones.Text);
+}
+
+void tCustomMTF5::SetLocPhones(std::string_view v) {
+    tNormalisedPhones phones = NormalisePhones(v, LocPhones);
+    const std::string oldFirst = FirstItem(LocPhones);
+    NewLocPhones = std::move(phones.NewItems);
+    LocPhones = std::move(phones.Text);
+    const std::string first = FirstItem(LocPhones);
+    if (GetCall(kPartyA) == nullptr && first != oldFirst) OpenAccountByNumber(first);
+    UpdateView();
+}
+
+void tCustomMTF5::OpenAccountByNumber(std::string_view number) {
+    if (!HasServiceId(GetServiceId()) || !TarSession) return;
+    const int32_t zone = GetInputZoneId();
+    // No call: no call text, values -1.
+    TarSession->OpenSession(-1, number, Now(), std::string_view(""), -1,
+                            req::GetHostSetting(req::kSettingSessionValue),
+                            -1, 0);
+    if (GetInputZoneId() != zone) {
+        if (NumberCache) NumberCache->Clear();
+        if (TariffCache) TariffCache->Clear();
+    }
+}
+
+// --- account currency and input zone ---------------------------------------------------
+
+int32_t tCustomMTF5::GetAccountCurrId() { return AccountCurrId; }
+
+std::string tCustomMTF5::GetAccountCurrName() {
+    if (CurrencyList && !CurrencyList->Empty()) AccountCurrName = NameOfId(*CurrencyList, AccountCurrId);
+    return AccountCurrName;
+}
+
+int32_t tCustomMTF5::GetInputZoneId() {
+    if (HasServiceId(GetServiceId())) InputZoneId = GetInputZone();
+    return InputZoneId;
+}
+
+std::string tCustomMTF5::GetInputZoneName() {
+    if (ZoneList && !ZoneList->Empty()) InputZoneName = NameOfId(*ZoneList, GetInputZoneId());
+    return InputZoneName;
+}
+
+void tCustomMTF5::RefillDirectoryLists() {
+    if (CurrencyList) LoadCurrencies(CurrencyList.get());
+    if (ZoneList) LoadInputZones(ZoneList.get());
+}
+
+// --- session, services and the talk view ----------------------------------------------
+
+int32_t tCustomMTF5::GetSessionState() { return TarSession ? TarSession->AccountState : 0; }
+
+bool tCustomMTF5::AccountChanged() { return true; }
+
+bool tCustomMTF5::AuthorizeAccount(int32_t, int32_t&) { return false; }
+
+std::string tCustomMTF5::GetServiceList() {
+    std::vector<std::string> items = SplitCommaText(SLNotes);
+    std::vector<std::string> services = SplitCommaText(OrderedServices);
+    items.insert(items.end(), std::make_move_iterator(services.begin()),
+                 std::make_move_iterator(services.end()));
+    return items.empty() ? std::string() : CommaText(items);
+}
+
+TDateTime tCustomMTF5::GetTariffTime() {
+    if (TalkBegin > 0) return TalkBegin;
+    if (AttachTime > 0) return AttachTime;
+    return std::max(GetOrderedTime(), Now());
+}
+
+void tCustomMTF5::RefreshTalkView() {
+    if (IsShown()) Window->ShowPayment();
+}
+
+// --- operations whose full behaviour comes with the order's rules, pricing,
+// calls, numbers and panel; until then each gives its neutral answer. ----------------
+
+void tCustomMTF5::SetCallsAfterTalk(int32_t, uint8_t) {}
+bool tCustomMTF5::TariffFinalB() { return false; }
+bool tCustomMTF5::TariffServicesOnly() { return false; }
+void tCustomMTF5::FilterByCatalogue() {}
+std::string tCustomMTF5::GetDialNumberB() { return {}; }
+int32_t tCustomMTF5::GetChannelB() { return -1; }
+std::string tCustomMTF5::GetDialNumberA() { return {}; }
+int32_t tCustomMTF5::GetChannelA() { return -1; }
+
+int32_t tCustomMTF5::CalcMaxDuration(int32_t* errorCode) {
+    if (errorCode != nullptr) *errorCode = 0;
+    return -1;
+}
+
+int32_t tCustomMTF5::CalcMaxDurationFull() { return 0; }
+std::string tCustomMTF5::GetTariffNumberA() { return {}; }
+std::string tCustomMTF5::GetTariffNumberB() { return {}; }
+
+std::unique_ptr<tBlankTarService> tCustomMTF5::CreateTariffService(std::string_view, std::string_view,
+                                                                   bool, int32_t, std::string_view) {
+    return nullptr;
+}
+
+void tCustomMTF5::ResetForCopy() {}
+bool tCustomMTF5::CheckAnnul(std::string&) { return true; }
+bool tCustomMTF5::DoArchive(bool flag) { return tRMTBlank::Archive(flag); }
+bool tCustomMTF5::DoAnnul(bool flag) { return tRMTBlank::Annul(flag); }
+bool tCustomMTF5::DoPostpone() { return tRMTBlank::Postpone(); }
+std::string tCustomMTF5::GetPanelTemplate() { return GetDefaultPanelTemplate(); }
+std::string tCustomMTF5::GetDefaultPanelTemplate() { return {}; }
+void tCustomMTF5::ReleaseCall(tRMTCall*, tBlankTarService*) {}
+bool tCustomMTF5::Authorize(bool) { return false; }
+std::string tCustomMTF5::RenderPanel() { return {}; }
+std::string tCustomMTF5::GetPanelField(std::string_view, std::string_view) { return {}; }
+
+int32_t tCustomMTF5::CachedTariffIndex(std::string_view, int32_t, int32_t* errorCode) {
+    if (errorCode != nullptr) *errorCode = 0;
+    return 0;
+}
+
+int32_t tCustomMTF5::CachedMaxDuration(std::string_view, int32_t, TDateTime, std::string_view,
+                                       std::string_view, int32_t, int32_t* errorCode) {
+    if (errorCode != nullptr) *errorCode = 0;
+    return 0;
+}
+
+tMoney tCustomMTF5::CachedCost(int32_t, std::string_view, TDateTime, int32_t, std::string_view, bool,
+                               int32_t* errorCode) {
+    if (errorCode != nullptr) *errorCode = 0;
+    return tar::kNoPrice;
+}
+
+bool tCustomMTF5::StartTariffA() { return TarServiceA != nullptr; }
+void tCustomMTF5::StopTariffA(int32_t) {}
+void tCustomMTF5::FinishTariffA(int32_t, std::string_view, bool) {}
+bool tCustomMTF5::StartTariffB() { return TarServiceB != nullptr; }
+void tCustomMTF5::StopTariffB(int32_t) {}
+void tCustomMTF5::FinishTariffB(int32_t, std::string_view, bool) {}
+void tCustomMTF5::RefreshTariffs() {}
+tMoney tCustomMTF5::GetMinuteCostA() { return tar::kNoPrice; }
+
+int32_t tCustomMTF5::ListCatalogueServices(StringList& list) {
+    list.Clear();
+    return 0;
+}
+
+bool tCustomMTF5::ReservedQuery1() { return true; }
+
+int32_t tCustomMTF5::ListCatalogueNotes(StringList& list) {
+    list.Clear();
+    return 0;
+}
+
+bool tCustomMTF5::ReservedQuery2() { return true; }
+
+// --- class reference -----------------------------------------------------------------
+
+std::string tCustomMTF5Class::DescribeData(std::string_view) const { return {}; }
+
+}  // namespace vx
