@@ -1,17 +1,13 @@
 # Checks on the builds that scripts/test.sh makes beside this one before the
-# tests run: the Windows DLLs' export tables, the x86_64 DLL and host
-# simulator under wine64 printing what the Linux build prints, and bounded
-# runs of the libFuzzer targets.
+# tests run: the Windows DLLs' export tables and bounded runs of the libFuzzer
+# targets. (The scenarios, played on Linux and under wine64, are in
+# tests/scenarios.)
 set(_build ${PROJECT_SOURCE_DIR}/build)
 add_test(NAME windows_i686_exports
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh ${_build}/win32/src/Vexorin.dll)
 add_test(NAME windows_x86_64_exports
   COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=x86_64-w64-mingw32-objdump
           ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh ${_build}/win64/Vexorin.dll)
-if(TARGET hostsim)
-  add_test(NAME hostsim_linux_equals_wine
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/compare-runs.sh $<TARGET_FILE:hostsim> ${_build}/win64/hostsim.exe)
-endif()
 
 # Each fuzz target runs for VX_FUZZ_SECONDS (default 60) from its checked-in
 # seeds (fuzz/corpus/<name>, when present) plus what earlier runs found.

@@ -1,65 +1,157 @@
-// hostsim: a simulated workstation host. It loads the plug-in library,
-// initialises it with its callback, drives it through its exports and prints
-// a transcript in UTF-8.
+// hostsim: the simulated workstation host. It loads the plug-in library,
+// answers its requests through the host callback, plays a scenario and
+// prints a transcript in UTF-8. See README.md.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "builtin_texts.h"
+#include "clock_hook.h"
+#include "data_set.h"
+#include "host.h"
+#include "log_watch.h"
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "plugin_loader.h"
+#include "runner.h"
+#include "scenario.h"
+#include "sim_clock.h"
+#include "transcript.h"
 
 namespace {
 
-// Until the simulated switch and services exist the host refuses every
-// request, as a host without those services would.
-vx_bool_t VX_STDCALL HostCallback(int32_t, vx_handle_t, int32_t, void*, int32_t* code) {
-    if (code != nullptr) *code = VX_CODE_UNKNOWN_FUNCTION;
-    return 0;
-}
+constexpr std::string_view kDefaultScenario = "road";
 
-void Print(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+void Print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
 }
 
-const char* YesNo(vx_bool_t b) { return (b & 0xFF) != 0 ? "True" : "False"; }
+int Usage(int code) {
+    Print("usage: hostsim [--plugin FILE] [--data FILE] [--scenario FILE|NAME] [--trace]\n"
+          "       hostsim --list-scenarios | --show-scenario NAME | --show-data | --help\n"
+          "\n"
+          "  --plugin FILE        the plug-in library (default: Vexorin beside hostsim)\n"
+          "  --data FILE          the workstation's data set (default: the built-in one)\n"
+          "  --scenario FILE|NAME a scenario file, or the name of a built-in one (default: road)\n"
+          "  --trace              also every request with its code and record size\n"
+          "  --list-scenarios     the built-in scenarios\n"
+          "  --show-scenario NAME print a built-in scenario, to copy and change it\n"
+          "  --show-data          print the built-in data set, to copy and change it\n"
+          "\n"
+          "Exit codes: 0 played; 1 the plug-in or a file cannot be loaded; 2 a mistake in\n"
+          "the options, the data or the scenario; 3 played, but the money does not add up.");
+    return code;
+}
 
-int Usage() {
-    Print("usage: hostsim [--plugin FILE]");
-    return 2;
+const hostsim::BuiltInText* FindBuiltIn(std::string_view name) {
+    for (const auto& s : hostsim::BuiltInScenarios())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::string ReadFile(const std::string& path) {
+    auto bytes = vx::ReadFileBytes(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path);
+    return *bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string pluginPath;
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    // The simulated clock starts at the machine's time; from here on the
+    // process (and the plug-in in it) reads the simulated one.
+    hostsim::SimClock clock(&hostsim::PublishClock);
+    hostsim::PrepareProcessClock();
+
+    std::string pluginPath, dataPath, scenarioArg(kDefaultScenario);
+    bool trace = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--plugin" && i + 1 < argc)
-            pluginPath = argv[++i];
-        else
-            return Usage();
-    }
-    try {
-        if (pluginPath.empty()) pluginPath = hostsim::DefaultPluginPath();
-        hostsim::PluginLibrary plugin(pluginPath);
-
-        int32_t kindId = 0;
-        const char* kindName = nullptr;
-        int32_t code = -1;
-        vx_bool_t ok = plugin.Initialize(nullptr, &kindId, &kindName, &HostCallback, &code);
-        Print(std::string("PT_Initialize -> ") + YesNo(ok) + ", code " + std::to_string(code));
-        if ((ok & 0xFF) != 0) {
-            Print("Kind id: " + std::to_string(kindId));
-            Print("Kind name: " + vx::Cp1251ToUtf8(kindName != nullptr ? kindName : ""));
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        try {
+            if (arg == "--plugin") {
+                pluginPath = value();
+            } else if (arg == "--data") {
+                dataPath = value();
+            } else if (arg == "--scenario") {
+                scenarioArg = value();
+            } else if (arg == "--trace") {
+                trace = true;
+            } else if (arg == "--list-scenarios") {
+                for (const auto& s : hostsim::BuiltInScenarios()) {
+                    hostsim::Scenario parsed = hostsim::ParseScenario(s.text, std::string(s.name));
+                    Print(std::string(s.name) + " - " + vx::Cp1251ToUtf8(parsed.description));
+                }
+                return 0;
+            } else if (arg == "--show-scenario") {
+                const auto* s = FindBuiltIn(value());
+                if (s == nullptr) throw std::invalid_argument("no built-in scenario " + std::string(argv[i]));
+                std::fwrite(s->text.data(), 1, s->text.size(), stdout);
+                return 0;
+            } else if (arg == "--show-data") {
+                std::fwrite(hostsim::BuiltInData().data(), 1, hostsim::BuiltInData().size(), stdout);
+                return 0;
+            } else if (arg == "--help" || arg == "-h") {
+                return Usage(0);
+            } else {
+                std::fprintf(stderr, "hostsim: unknown option %s\n", argv[i]);
+                return Usage(2);
+            }
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "hostsim: %s\n", e.what());
+            return 2;
         }
-        code = -1;
-        ok = plugin.Finalize(&code);
-        Print(std::string("PT_Finalize -> ") + YesNo(ok) + ", code " + std::to_string(code));
-        std::fflush(stdout);
-        return 0;
+    }
+
+    hostsim::DataSet data;
+    hostsim::Scenario scenario;
+    try {
+        data = dataPath.empty() ? hostsim::ParseDataSet(hostsim::BuiltInData(), "built-in data")
+                                : hostsim::ParseDataSet(ReadFile(dataPath), vx::ExtractFileName(dataPath));
+        if (const auto* s = FindBuiltIn(scenarioArg))
+            scenario = hostsim::ParseScenario(s->text, std::string(s->name));
+        else
+            scenario = hostsim::ParseScenario(ReadFile(scenarioArg), vx::ExtractFileName(scenarioArg));
     } catch (const std::exception& e) {
+        std::fprintf(stderr, "hostsim: %s\n", e.what());
+        return 2;
+    }
+
+    try {
+        hostsim::PluginLibrary plugin(pluginPath.empty() ? hostsim::DefaultPluginPath() : pluginPath);
+        hostsim::Transcript transcript(stdout, trace);
+        transcript.Line("data: " + (dataPath.empty() ? std::string("built-in") : vx::ExtractFileName(dataPath)));
+        hostsim::Host host(std::move(data), clock, transcript);
+        hostsim::InstallHost(&host);
+        hostsim::LogWatch log(plugin.FileName());
+        hostsim::Runner runner(plugin, host, log);
+        int code = 0;
+        try {
+            code = runner.Play(scenario);
+        } catch (const hostsim::ScenarioError& e) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "hostsim: %s: %s\n", scenario.name.c_str(), vx::Cp1251ToUtf8(e.what()).c_str());
+            runner.Stop();
+            code = 2;
+        }
+        hostsim::InstallHost(nullptr);
+        std::fflush(stdout);
+        return code;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "hostsim: %s\n", e.what());
         return 1;
     }

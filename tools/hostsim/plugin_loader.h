@@ -1,4 +1,5 @@
-// The plug-in as the host sees it: a library with three exports.
+// The plug-in as the host sees it: a library with three exports, loaded by
+// name at run time. Nothing of the plug-in's own code is linked in.
 #pragma once
 
 #include <string>
@@ -11,7 +12,10 @@ namespace hostsim {
 class PluginLibrary {
 public:
     // Loads the library and takes the three exports; throws when it cannot.
+    // The library then reads the simulated clock (clock_hook.h).
     explicit PluginLibrary(const std::string& path);
+
+    const std::string& FileName() const { return fileName_; }
 
     PT_Initialize_t Initialize = nullptr;
     PT_ProcessMessage_t ProcessMessage = nullptr;
@@ -19,6 +23,7 @@ public:
 
 private:
     vx::DynamicLibrary library_;
+    std::string fileName_;
 };
 
 // The plug-in file that sits beside the simulator on this target.

@@ -1,0 +1,216 @@
+#include "directory.h"
+
+#include <algorithm>
+
+#include "platform/cp1251.h"
+#include "platform/string_list.h"
+#include "platform/text_util.h"
+#include "service_record.h"
+#include "transcript.h"
+
+namespace hostsim {
+
+namespace {
+
+namespace destinations {
+constexpr uint32_t kSize = 699, kKey = 48, kByName = 181, kCount = 185, kOffset = 189;
+// Inside a slot; the long fields only in slots of kFullSlot bytes.
+constexpr uint32_t kSlotMin = 158, kFullSlot = 506, kCode = 4, kNames = 25, kVrm = 158, kSpr = 243, kTeh = 328,
+                   kNach = 413, kInfo = 502;
+}  // namespace destinations
+namespace subscribers {
+constexpr uint32_t kSize = 53297, kName = 52, kCount = 466, kOffset = 470, kSlot = 523, kSlotName = 4,
+                   kPhone = 109, kStreet = 283, kHouse = 388, kFlat = 403;
+}
+namespace named_list {
+constexpr uint32_t kCount = 48, kOffset = 52, kId = 4, kName = 8;
+constexpr uint32_t kCurrencySize = 4601, kCurrencySlot = 45, kCurrencyName = 33;
+constexpr uint32_t kZoneSize = 27225, kZoneSlot = 269, kZoneName = 257;
+}  // namespace named_list
+namespace look_up {
+constexpr uint32_t kSize = 226, kText = 48, kValue = 117, kAnswer = 121;
+}
+namespace analyse {
+constexpr uint32_t kSize = 401, kNumber = 56, kPrefix = 125, kFormC = 194, kFormA = 263, kFormB = 332;
+}
+
+constexpr int32_t kFindDestination = 300, kAnalyse = 25, kCurrencies = 302, kLookUp = 303, kZones = 304,
+                  kSubscribers = 305;
+
+struct Failure {
+    int32_t code;
+    std::string what;
+};
+
+bool BeginsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> Directory::Serve(Record r) {
+    const int32_t operation = r.I32(svc::kOperation);
+    static const std::map<int32_t, uint32_t> kSizes = {
+        {kFindDestination, destinations::kSize}, {kSubscribers, subscribers::kSize},
+        {kCurrencies, named_list::kCurrencySize}, {kZones, named_list::kZoneSize},
+        {kLookUp, look_up::kSize},                {kAnalyse, analyse::kSize}};
+    auto size = kSizes.find(operation);
+    if (size == kSizes.end()) return std::nullopt;
+    auto fail = [&](int32_t code, const std::string& what) {
+        r.SetI32(svc::kErrorCode, code);
+        r.SetI32(svc::kResult, svc::kFailed);
+        return what + ": error " + ErrorCodeText(code);
+    };
+    try {
+        if (r.Size() < size->second)
+            return fail(svc::kBadRecord, "directory operation " + std::to_string(operation) + " in " +
+                                             std::to_string(r.Size()) + " bytes");
+        std::string what;
+        switch (operation) {
+            case kFindDestination: what = FindDestinations(r); break;
+            case kSubscribers: what = SearchSubscribers(r); break;
+            case kCurrencies:
+                what = ListNamed(r, data_.currencies, named_list::kCurrencySlot, named_list::kCurrencyName, "currencies");
+                break;
+            case kZones: what = ListNamed(r, data_.zones, named_list::kZoneSlot, named_list::kZoneName, "input zones"); break;
+            case kLookUp: what = LookUpText(r); break;
+            default: what = AnalyseNumber(r); break;
+        }
+        r.SetI32(svc::kErrorCode, 0);
+        r.SetI32(svc::kResult, svc::kOk);
+        return what;
+    } catch (const Failure& f) {
+        return fail(f.code, f.what);
+    } catch (const RecordError& e) {
+        return fail(svc::kBadRecord, "directory operation " + std::to_string(operation) + ": " + e.what());
+    }
+}
+
+std::string Directory::FindDestinations(Record r) {
+    using namespace destinations;
+    const std::string key = r.Chars(kKey, 129);
+    const bool byName = r.I32(kByName) != 0;
+    const std::string prefix = data_.Prefix();
+    std::vector<const Destination*> found;
+    for (const auto& d : data_.destinations) {
+        bool match = false;
+        if (!byName) {
+            match = key == prefix + d.code || key == d.code;
+        } else {
+            for (const auto& name : d.names)
+                match = match || key.find('%') != std::string::npos || BeginsWith(vx::UpperCase(name), key);
+        }
+        if (match) found.push_back(&d);
+    }
+    std::string what = byName ? "search destinations \"" + key + "\"" : "find destination " + key;
+    if (!byName && found.empty()) throw Failure{svc::kNotFound, what + ": not found"};
+    const int32_t capacity = r.I32(kCount);
+    uint32_t at = r.U32(kOffset);
+    int32_t n = 0;
+    for (const Destination* d : found) {
+        if (n >= capacity) break;
+        const uint32_t slot = r.U32(at);
+        if (slot < kSlotMin) throw RecordError("destination slot of " + std::to_string(slot) + " bytes");
+        Record s = r.Sub(at, slot);
+        s.SetChars(kCode, 17, prefix + d->code);
+        s.SetChars(kNames, 129, vx::CommaText(d->names));
+        if (slot >= kFullSlot) {
+            s.SetChars(kVrm, 81, d->phonesVrm);
+            s.SetChars(kSpr, 81, d->phonesSpr);
+            s.SetChars(kTeh, 81, d->phonesTeh);
+            s.SetChars(kNach, 81, d->phonesNach);
+            s.SetI32(kInfo, d->info);
+        }
+        at += slot;
+        ++n;
+    }
+    r.SetI32(kCount, n);
+    if (!byName) return what + ": " + vx::CommaText(found.front()->names);
+    return what + ": " + std::to_string(n);
+}
+
+std::string Directory::SearchSubscribers(Record r) {
+    using namespace subscribers;
+    const std::string name = vx::UpperCase(r.Chars(kName, 101));
+    const int32_t capacity = r.I32(kCount);
+    int32_t n = 0;
+    for (const auto& s : data_.subscribers) {
+        if (n >= capacity) break;
+        if (name.find('%') == std::string::npos && !BeginsWith(vx::UpperCase(s.name), name)) continue;
+        Record slot = r.Sub(r.U32(kOffset) + static_cast<uint32_t>(n) * kSlot, kSlot);
+        slot.SetChars(kSlotName, 101, s.name);
+        slot.SetChars(kPhone, 65, s.phone);
+        slot.SetChars(kStreet, 101, s.street);
+        slot.SetChars(kHouse, 11, s.house);
+        slot.SetChars(kFlat, 11, s.flat);
+        ++n;
+    }
+    r.SetI32(kCount, n);
+    return "search subscribers \"" + name + "\": " + std::to_string(n);
+}
+
+std::string Directory::ListNamed(Record r, const std::vector<NamedId>& list, uint32_t slot, uint32_t nameLen,
+                                 const char* what) {
+    using namespace named_list;
+    const int32_t capacity = r.I32(kCount);
+    int32_t n = 0;
+    for (const auto& item : list) {
+        if (n >= capacity) break;
+        Record s = r.Sub(r.U32(kOffset) + static_cast<uint32_t>(n) * slot, slot);
+        s.SetI32(kId, item.id);
+        s.SetChars(kName, nameLen, item.name);
+        ++n;
+    }
+    r.SetI32(kCount, n);
+    return std::string("list the ") + what + ": " + std::to_string(n);
+}
+
+std::string Directory::LookUpText(Record r) {
+    using namespace look_up;
+    const std::string text = vx::Trim(r.Chars(kText, 65));
+    std::string what = "look up \"" + text + "\"";
+    for (std::size_t i = 0; i < data_.subscribers.size(); ++i)
+        if (!text.empty() && data_.subscribers[i].phone == text) {
+            r.SetI32(kValue, static_cast<int32_t>(i + 1));
+            r.SetChars(kAnswer, 101, data_.subscribers[i].name);
+            return what + ": " + data_.subscribers[i].name;
+        }
+    for (const auto& d : data_.destinations)
+        if (!text.empty() && (text == d.code || text == data_.Prefix() + d.code)) {
+            r.SetI32(kValue, d.info);
+            r.SetChars(kAnswer, 101, d.names.empty() ? std::string() : d.names.front());
+            return what + ": " + (d.names.empty() ? std::string() : d.names.front());
+        }
+    throw Failure{svc::kNotFound, what + ": not found"};
+}
+
+std::string Directory::AnalyseNumber(Record r) {
+    using namespace analyse;
+    const std::string number = vx::Trim(r.Chars(kNumber, 65));
+    const std::string prefix = data_.Prefix();
+    std::string what = "analyse number " + number;
+    if (prefix.empty() || !BeginsWith(number, prefix)) {
+        r.SetChars(kPrefix, 65, "");
+        return what + ": local";
+    }
+    // The forms: for pricing the number as it is, the international form,
+    // and the form shown in lists.
+    r.SetChars(kPrefix, 65, prefix);
+    r.SetChars(kFormA, 65, prefix);
+    r.SetChars(kFormB, 65, "+7");
+    r.SetChars(kFormC, 65, prefix + "-");
+    return what + ": long-distance";
+}
+
+int32_t Directory::NumberCode(const std::string& text) const {
+    const std::string t = vx::Trim(text);
+    for (std::size_t i = 0; i < data_.destinations.size(); ++i) {
+        const Destination& d = data_.destinations[i];
+        for (const std::string* list : {&d.phonesVrm, &d.phonesSpr, &d.phonesTeh, &d.phonesNach})
+            for (const auto& phone : vx::SplitCommaText(*list))
+                if (!t.empty() && phone == t) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,908 @@
+#include "runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include "blank_store.h"
+#include "platform/cp1251.h"
+#include "platform/format.h"
+#include "platform/string_list.h"
+#include "platform/text_util.h"
+
+namespace hostsim {
+
+namespace {
+
+// Inbound message records, as the host fills them.
+namespace create_blank {
+constexpr uint32_t kSize = 37, kHostHandle = 9, kSession = 13, kServiceLow = 17, kServiceHigh = 21, kLength = 25,
+                   kOffset = 29, kBlankHandle = 33;
+}
+namespace int_record { constexpr uint32_t kSize = 13, kValue = 9; }
+namespace save_text { constexpr uint32_t kProbe = 14, kLength = 9, kText = 13; }
+namespace property {
+constexpr uint32_t kId = 9, kCapacity = 13, kOffset = 17, kValue = 21, kArea = 128;
+constexpr int32_t kTalkDuration = 4, kMaxDuration = 5, kNumberB = 11, kNumberA = 12, kTotalCost = 13, kStatus = 14;
+}  // namespace property
+namespace dial_list {
+constexpr uint32_t kSize = 4425, kLetter = 9, kCount = 10, kEntries = 14, kEntry = 401, kChannel = 0, kNumber = 12,
+                   kCaption = 46, kName = 249;
+}
+namespace talk_ended { constexpr uint32_t kSize = 14, kKind = 9, kCause = 13; }
+namespace call_released { constexpr uint32_t kSize = 17, kCall = 9, kCause = 13; }
+namespace describe { constexpr uint32_t kSize = 1046, kText = 9, kLength = 1038, kOffset = 1042; }
+namespace show_text { constexpr uint32_t kSize = 21, kWindow = 9, kLength = 13, kOffset = 17; }
+
+constexpr int kMaxPending = 1000;
+
+std::string YesNo(bool b) { return b ? "True" : "False"; }
+
+std::string Party(char p) { return std::string(1, p); }
+
+RecordBuffer IntRecord(int32_t value) {
+    RecordBuffer rec(int_record::kSize);
+    rec.View().SetI32(int_record::kValue, value);
+    return rec;
+}
+
+// Reads the digits of text[at, at + n) into out.
+bool Digits(const std::string& text, std::size_t at, std::size_t n, int& out) {
+    if (at + n > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+vx::TDateTime ParseClock(const Command& c) {
+    // 2024-05-03 or 03.05.2024, then HH:MM or HH:MM:SS
+    const std::string& d = c.args[0];
+    int y = 0, m = 0, day = 0, h = 0, mi = 0, s = 0;
+    bool ok = d.size() == 10 && ((d[4] == '-' && d[7] == '-' && Digits(d, 0, 4, y) && Digits(d, 5, 2, m) &&
+                                  Digits(d, 8, 2, day)) ||
+                                 (d[2] == '.' && d[5] == '.' && Digits(d, 0, 2, day) && Digits(d, 3, 2, m) &&
+                                  Digits(d, 6, 4, y)));
+    if (ok && c.args.size() > 1) {
+        const std::string& t = c.args[1];
+        ok = (t.size() == 5 || (t.size() == 8 && t[5] == ':' && Digits(t, 6, 2, s))) && t[2] == ':' &&
+             Digits(t, 0, 2, h) && Digits(t, 3, 2, mi);
+    }
+    vx::TDateTime t = 0;
+    if (!ok || !vx::TryEncodeDateTime(y, m, day, h, mi, s, 0, t))
+        c.Fail("the clock is set with YYYY-MM-DD or DD.MM.YYYY, then HH:MM or HH:MM:SS");
+    return t;
+}
+
+char PartyLetter(const Command& c, const std::string& word) {
+    if (word == "A" || word == "a") return 'A';
+    if (word == "B" || word == "b") return 'B';
+    c.Fail("a party is A or B, not " + word);
+}
+
+}  // namespace
+
+Runner::Runner(PluginLibrary& plugin, Host& host, LogWatch& log)
+    : plugin_(plugin), host_(host), out_(host.Out()), log_(log) {
+    host_.duplicate = [this](HostBlank& source) { return Duplicate(source); };
+}
+
+Runner::Answer Runner::Send(uint32_t handle, uint32_t msg, RecordBuffer* rec, const std::string& what,
+                            const Detail& detail) {
+    out_.Line("> " + what);
+    Answer a;
+    {
+        Nested nested(out_);
+        int32_t code = -1;
+        ++sendDepth_;
+        vx_bool_t result = plugin_.ProcessMessage(handle, msg, rec != nullptr ? rec->Data() : nullptr, &code);
+        --sendDepth_;
+        a.ok = (result & 0xFF) != 0;
+        a.code = code;
+        std::string line = "= " + YesNo(a.ok) + ", code " + std::to_string(code);
+        if (rec != nullptr && rec->Size() >= kHeaderSize) {
+            Record r = rec->View();
+            if (r.I32(kHeaderCode) != code || r.U8(kHeaderSuccess) != (a.ok ? 1 : 0))
+                line += " (the record says code " + std::to_string(r.I32(kHeaderCode)) + ", success " +
+                        std::to_string(r.U8(kHeaderSuccess)) + ")";
+        }
+        if (detail && rec != nullptr) {
+            std::string more = detail(rec->View());
+            if (!more.empty()) line += "; " + more;
+        }
+        out_.Line(line);
+    }
+    if (sendDepth_ == 0) RunPending();
+    return a;
+}
+
+Runner::Answer Runner::SendQuiet(uint32_t handle, uint32_t msg, RecordBuffer* rec, const std::string& what) {
+    int32_t code = -1;
+    Answer a;
+    {
+        Nested nested(out_);
+        ++sendDepth_;
+        vx_bool_t result = plugin_.ProcessMessage(handle, msg, rec != nullptr ? rec->Data() : nullptr, &code);
+        --sendDepth_;
+        a.ok = (result & 0xFF) != 0;
+        a.code = code;
+    }
+    std::string key = what + ": " + YesNo(a.ok) + ", code " + std::to_string(code);
+    auto [it, fresh] = quiet_.try_emplace(key, QuietCount{key, 0});
+    if (fresh) quietOrder_.push_back(key);
+    ++it->second.count;
+    if (sendDepth_ == 0) RunPending();
+    return a;
+}
+
+void Runner::PrintQuietSummary() {
+    for (const auto& key : quietOrder_) {
+        const QuietCount& q = quiet_[key];
+        out_.Line("= " + std::to_string(q.count) + " x " + q.what);
+    }
+    quiet_.clear();
+    quietOrder_.clear();
+}
+
+void Runner::RunPending() {
+    auto& pending = host_.Pending();
+    for (int n = 0; !pending.empty() && n < kMaxPending; ++n) {
+        Deferred d = pending.front();
+        pending.pop_front();
+        HostBlank* b = host_.Objects().FindBlank(d.blank);
+        Call* call = host_.Objects().FindCall(d.call);
+        switch (d.kind) {
+            case Deferred::Kind::AttachCall:
+                if (b != nullptr && call != nullptr && !b->released) {
+                    out_.Line("host: attaches call " + call->name + " to " + b->name + " as party " + Party(d.party));
+                    call->party = d.party;
+                    Attach(*b, *call);
+                }
+                break;
+            case Deferred::Kind::SaveBlank:
+                if (b != nullptr && !b->released) {
+                    out_.Line("host: keeps the text of " + b->name);
+                    FetchText(*b);
+                }
+                break;
+            case Deferred::Kind::CallReleased:
+                if (call != nullptr && !call->released) {
+                    out_.Line("switch: call " + call->name + " goes down");
+                    call->state = 0;
+                    if (b != nullptr && !b->released) {
+                        RecordBuffer rec = IntRecord(static_cast<int32_t>(call->handle));
+                        Send(b->pluginHandle, VX_MSG_BLANK_CALL_STATE_CHANGED, &rec,
+                             "the state of call " + call->name + " changed (0x3001C)");
+                    }
+                }
+                break;
+            case Deferred::Kind::ConnectionReleased:
+                if (b != nullptr) {
+                    if (Connection* k = host_.Objects().FindConnection(b->connection)) k->state = 0;
+                    if (b->talkRunning) EndTalk(*b, 2, 0, "switch: the connection is released, the talk ends");
+                }
+                break;
+        }
+    }
+}
+
+void Runner::EnsureInit(const Command& c) {
+    if (finalised_) c.Fail("the plug-in is finalised");
+    if (!initialised_) {
+        out_.Step(host_.Clock().Now(), "init (the first use of the plug-in)");
+        Init();
+    }
+}
+
+void Runner::Init() {
+    initialised_ = true;
+    log_.Mark(host_.Clock().Now());
+    out_.Line("> PT_Initialize");
+    Nested nested(out_);
+    int32_t kind = 0;
+    const char* kindName = nullptr;
+    int32_t code = -1;
+    vx_bool_t ok = plugin_.Initialize(nullptr, &kind, &kindName, &HostCallback, &code);
+    std::string line = "= " + YesNo((ok & 0xFF) != 0) + ", code " + std::to_string(code);
+    if ((ok & 0xFF) != 0)
+        line += "; kind " + std::to_string(kind) + " \"" + std::string(kindName != nullptr ? kindName : "") + "\"";
+    out_.Line(line);
+    PrintLog();
+}
+
+void Runner::Finalize(bool atEnd) {
+    if (atEnd) out_.Step(host_.Clock().Now(), "finalize (the end of the scenario)");
+    if (!initialised_) {
+        out_.Line("the plug-in was not used");
+        finalised_ = true;
+        return;
+    }
+    out_.Line("> PT_Finalize");
+    {
+        Nested nested(out_);
+        int32_t code = -1;
+        vx_bool_t ok = plugin_.Finalize(&code);
+        out_.Line("= " + YesNo((ok & 0xFF) != 0) + ", code " + std::to_string(code));
+    }
+    finalised_ = true;
+    PrintLog();
+}
+
+void Runner::Stop() {
+    if (!initialised_ || finalised_) return;
+    out_.Step(host_.Clock().Now(), "finalize (the scenario stopped)");
+    Finalize(false);
+}
+
+void Runner::PrintLog() {
+    for (const auto& line : log_.NewLines()) out_.Line("log: " + line);
+}
+
+int Runner::Play(const Scenario& scenario) {
+    out_.Line("scenario " + scenario.name + (scenario.description.empty() ? "" : ": " + scenario.description));
+    for (const Command& c : scenario.commands) {
+        if (c.verb == "clock") {
+            host_.Clock().Set(ParseClock(c));
+            out_.Step(host_.Clock().Now(), c.text);
+            out_.Line("the host's clock: " + DateTimeText(host_.Clock().Now()));
+        } else {
+            out_.Step(host_.Clock().Now(), c.text);
+            Execute(c);
+        }
+        if (initialised_) {
+            log_.Mark(host_.Clock().Now());
+            if (!finalised_) PrintLog();
+        }
+    }
+    if (!finalised_) Finalize(true);
+    PrintMoney();
+    return moneyBalanced_ ? 0 : 3;
+}
+
+void Runner::Execute(const Command& c) {
+    static const std::set<std::string> kPluginless = {"setting", "session", "text",  "call",
+                                                      "select",  "tickets", "note", "print"};
+    const std::string& v = c.verb;
+    if (v == "init") {
+        if (finalised_) c.Fail("the plug-in is finalised");
+        if (initialised_)
+            out_.Line("the plug-in is initialised already");
+        else
+            Init();
+        return;
+    }
+    if (!kPluginless.count(v) && v != "finalize") EnsureInit(c);
+    if (v == "setting") {
+        auto n = vx::ParseInt32(c.args[0]);
+        if (!n) c.Fail("a setting number is a whole number");
+        host_.Data().settings[*n] = c.args[1];
+        out_.Line("setting " + c.args[0] + " is \"" + c.args[1] + "\"");
+    } else if (v == "session") {
+        Session& s = host_.Objects().AddSession(c.args[0]);
+        host_.Objects().SetCurrent(s.name);
+        out_.Line("session " + s.name + " is the current one");
+    } else if (v == "text") {
+        std::string text;
+        for (const auto& line : c.block) text += line + "\r\n";
+        host_.Store().Put(c.args[0], text);
+        out_.Line("stored text " + c.args[0] + ", " + std::to_string(c.block.size()) + " lines");
+    } else if (v == "blank") {
+        CreateBlank(c);
+    } else if (v == "show") {
+        Show(c);
+    } else if (v == "hide") {
+        Send(0, VX_MSG_WINDOW_HIDE, nullptr, "hide the window (0x50002)");
+    } else if (v == "call") {
+        MakeCall(c);
+    } else if (v == "select") {
+        Session* s = host_.Objects().Current();
+        if (s == nullptr) c.Fail("no session");
+        s->selectedCall = CallNamed(c, c.args[0]).name;
+        out_.Line("the operator selects call " + s->selectedCall + " in session " + s->name);
+    } else if (v == "attach") {
+        HostBlank& b = Blank(c, c.args[0]);
+        Call& call = CallNamed(c, c.args[1]);
+        if (call.party != 'A' && call.party != 'B') c.Fail("call " + call.name + " has no party");
+        Attach(b, call);
+    } else if (v == "detach") {
+        Detach(c);
+    } else if (v == "dial") {
+        Dial(c);
+    } else if (v == "answer") {
+        AnswerCall(c);
+    } else if (v == "hangup") {
+        Hangup(c);
+    } else if (v == "connect") {
+        Connect(c);
+    } else if (v == "start") {
+        StartTalk(c);
+    } else if (v == "tick") {
+        int32_t seconds = c.args.empty() ? 1 : vx::StrToIntDef(c.args[0], -1);
+        if (seconds < 1) c.Fail("tick takes a number of seconds");
+        Tick(seconds);
+    } else if (v == "progress") {
+        HostBlank& b = Blank(c, c.args[0]);
+        RecordBuffer rec(int_record::kSize);
+        rec.View().SetU8(int_record::kValue, 1);
+        Send(b.pluginHandle, VX_MSG_BLANK_TALK_PROGRESS, &rec, "a progress report of the talk of " + b.name + " (0x30026)");
+    } else if (v == "end") {
+        HostBlank& b = Blank(c, c.args[0]);
+        EndTalk(b, c.IntOption("kind", 1), c.IntOption("cause", 0), "the parties hang up");
+    } else if (v == "status") {
+        Status(c);
+    } else if (v == "archive") {
+        CloseBlank(c, VX_MSG_BLANK_CAN_ARCHIVE, VX_MSG_BLANK_ARCHIVE, "archive");
+    } else if (v == "annul") {
+        CloseBlank(c, VX_MSG_BLANK_CAN_ANNUL, VX_MSG_BLANK_ANNUL, "annul");
+    } else if (v == "postpone") {
+        CloseBlank(c, VX_MSG_BLANK_CAN_POSTPONE, VX_MSG_BLANK_POSTPONE, "postpone");
+    } else if (v == "save") {
+        Save(c);
+    } else if (v == "print") {
+        PrintText("the text of " + c.args[0], TextNamed(c, c.args[0]));
+    } else if (v == "describe") {
+        Describe(c);
+    } else if (v == "view") {
+        View(c);
+    } else if (v == "release") {
+        Release(c);
+    } else if (v == "finalize") {
+        if (finalised_) c.Fail("the plug-in is finalised already");
+        Finalize(false);
+    } else if (v == "tickets") {
+        Tickets();
+    } else if (v == "note") {
+        std::string text;
+        for (const auto& w : c.args) text += (text.empty() ? "" : " ") + w;
+        out_.Line("note: " + text);
+    }
+}
+
+HostBlank& Runner::Blank(const Command& c, const std::string& name) {
+    HostBlank* b = host_.Objects().FindBlank(name);
+    if (b == nullptr) c.Fail("no blank " + name);
+    if (b->released) c.Fail("blank " + name + " is released");
+    return *b;
+}
+
+Call& Runner::CallNamed(const Command& c, const std::string& name) {
+    Call* call = host_.Objects().FindCall(name);
+    if (call == nullptr) c.Fail("no call " + name);
+    if (call->released) c.Fail("call " + name + " is released");
+    return *call;
+}
+
+std::string Runner::TextNamed(const Command& c, const std::string& name) {
+    if (const std::string* t = host_.Store().Get(name)) return *t;
+    if (HostBlank* b = host_.Objects().FindBlank(name)) {
+        if (!b->hasText) c.Fail("the host keeps no text of " + name);
+        return b->text;
+    }
+    c.Fail("no text " + name);
+}
+
+uint32_t Runner::SessionHandle(const std::string& name) {
+    Session* s = host_.Objects().FindSession(name);
+    return s != nullptr ? s->handle : 0;
+}
+
+void Runner::CreateBlank(const Command& c) {
+    const std::string& name = c.args[0];
+    std::string text;
+    std::string source;
+    if (c.args[1] == "from" && c.args.size() == 3) {
+        source = c.args[2];
+        text = TextNamed(c, source);
+    } else if (c.args[1] != "new" || c.args.size() != 2) {
+        c.Fail("usage: blank NAME new | blank NAME from TEXT");
+    }
+    std::string sessionName = c.Option("session", host_.Objects().Current() ? host_.Objects().Current()->name : "");
+    if (!sessionName.empty() && host_.Objects().FindSession(sessionName) == nullptr) c.Fail("no session " + sessionName);
+    if (host_.Objects().NameTaken(name)) c.Fail("the name " + name + " is taken");
+    HostBlank& b = host_.Objects().AddBlank(name);
+    b.session = sessionName;
+    b.serviceLow = host_.NextServiceId();
+    b.serviceHigh = host_.Data().baseIndex & 15;
+    SavedText saved(text);
+    auto number = saved.OrderNumber();
+    b.orderNumber = number && *number >= 0 ? *number : host_.NextOrderNumber();
+    b.creationTime = host_.Clock().Now();
+    if (!text.empty()) {
+        b.text = text;
+        b.hasText = true;
+        // A stored order keeps the creation time it was saved with.
+        if (auto stamp = saved.Value("2"); stamp && stamp->size() >= 14) {
+            auto y = vx::ParseInt32(stamp->substr(0, 4)), mo = vx::ParseInt32(stamp->substr(4, 2)),
+                 d = vx::ParseInt32(stamp->substr(6, 2)), h = vx::ParseInt32(stamp->substr(8, 2)),
+                 mi = vx::ParseInt32(stamp->substr(10, 2)), s = vx::ParseInt32(stamp->substr(12, 2));
+            vx::TDateTime t = 0;
+            if (y && mo && d && h && mi && s && vx::TryEncodeDateTime(*y, *mo, *d, *h, *mi, *s, 0, t)) b.creationTime = t;
+        }
+    }
+    if (Session* s = host_.Objects().FindSession(sessionName)) s->blank = name;
+    out_.Line("host: blank " + name + ", order " + std::to_string(b.orderNumber) + ", account link " +
+              std::to_string(b.serviceLow) + "/" + std::to_string(b.serviceHigh) +
+              (sessionName.empty() ? "" : ", session " + sessionName));
+
+    using namespace create_blank;
+    RecordBuffer rec(kSize + static_cast<uint32_t>(text.size()));
+    Record r = rec.View();
+    r.SetU32(kHostHandle, b.hostHandle);
+    r.SetU32(kSession, SessionHandle(sessionName));
+    r.SetI32(kServiceLow, b.serviceLow);
+    r.SetI32(kServiceHigh, b.serviceHigh);
+    if (!text.empty()) {
+        r.SetI32(kLength, static_cast<int32_t>(text.size()));
+        r.SetI32(kOffset, static_cast<int32_t>(kSize));
+        r.SetBytes(kSize, text);
+    }
+    const bool tracing = out_.Tracing();
+    Answer a = Send(0, VX_MSG_CREATE_BLANK, &rec,
+                    "create blank " + name + (source.empty() ? "" : " from " + source) + " (object message 2)",
+                    [tracing](Record answer) {
+                        return tracing ? "blank handle " + std::to_string(answer.U32(kBlankHandle)) : std::string();
+                    });
+    if (a.ok) b.pluginHandle = r.U32(kBlankHandle);
+}
+
+void Runner::Show(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    RecordBuffer rec = IntRecord(c.IntOption("mode", 0));
+    if (Session* s = host_.Objects().FindSession(b.session)) s->blank = b.name;
+    Send(b.pluginHandle, VX_MSG_BLANK_SHOW_IN_WINDOW, &rec, "show " + b.name + " in the window (0x30028)",
+         [](Record r) { return r.I32(int_record::kValue) != 0 ? "a window" : "no window"; });
+}
+
+void Runner::MakeCall(const Command& c) {
+    std::string party = c.Option("party");
+    if (party.empty()) c.Fail("a call needs party=A or party=B");
+    char letter = PartyLetter(c, party);
+    if (host_.Objects().NameTaken(c.args[0])) c.Fail("the name " + c.args[0] + " is taken");
+    Call& call = host_.Objects().AddCall(c.args[0]);
+    call.party = letter;
+    call.number = c.Option("number");
+    call.caller = c.Option("caller");
+    call.info = c.Option("info");
+    call.channel = c.IntOption("channel", -1);
+    call.flag = static_cast<uint8_t>(c.IntOption("flag", 0));
+    call.incoming = c.Option("incoming") == "1";
+    call.time = host_.Clock().Now();
+    std::string what = "switch: call " + call.name + ", party " + Party(letter);
+    if (call.incoming) what += ", incoming from " + (call.caller.empty() ? std::string("-") : call.caller);
+    if (!call.number.empty()) what += ", number " + call.number;
+    what += ", channel " + std::to_string(call.channel);
+    out_.Line(what);
+}
+
+void Runner::Attach(HostBlank& b, Call& call) {
+    if (call.party == 'A') b.callA = call.name;
+    if (call.party == 'B') b.callB = call.name;
+    call.blank = b.name;
+    RecordBuffer rec = IntRecord(static_cast<int32_t>(call.handle));
+    Send(b.pluginHandle, VX_MSG_BLANK_CALL_ATTACHED, &rec,
+         "call " + call.name + " attached to " + b.name + " as party " + Party(call.party) + " (0x30018)");
+}
+
+void Runner::Detach(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    Call& call = CallNamed(c, c.args[1]);
+    RecordBuffer rec = IntRecord(static_cast<int32_t>(call.handle));
+    Send(b.pluginHandle, VX_MSG_BLANK_CALL_DETACHED, &rec, "call " + call.name + " detached from " + b.name + " (0x30019)");
+    if (b.callA == call.name) b.callA.clear();
+    if (b.callB == call.name) b.callB.clear();
+    call.blank.clear();
+}
+
+void Runner::Dial(const Command& c) {
+    using namespace dial_list;
+    HostBlank& b = Blank(c, c.args[0]);
+    const char letter = PartyLetter(c, c.args[1]);
+    RecordBuffer rec(kSize);
+    rec.View().SetU8(kLetter, static_cast<uint8_t>(letter));
+    Answer a = Send(b.pluginHandle, VX_MSG_BLANK_GET_DIAL_ADDRESSES, &rec,
+                    "the dial addresses of party " + Party(letter) + " of " + b.name + " (0x3001F)",
+                    [](Record r) { return std::to_string(r.I32(kCount)) + " addresses"; });
+    Record r = rec.View();
+    const int32_t count = a.ok ? std::clamp(r.I32(kCount), 0, 11) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        Record e = r.Sub(kEntries + static_cast<uint32_t>(i) * kEntry, kEntry);
+        out_.Line("address " + std::to_string(i + 1) + ": " + e.Short(kNumber, 32) + ", \"" + e.Short(kCaption, 100) +
+                  "\", " + (e.Short(kName, 50).empty() ? std::string("-") : e.Short(kName, 50)));
+    }
+    Call* call = host_.Objects().FindCall(letter == 'A' ? b.callA : b.callB);
+    if (call == nullptr) {
+        out_.Line("switch: party " + Party(letter) + " of " + b.name + " has no call to dial");
+    } else if (count == 0) {
+        out_.Line("switch: call " + call->name + " has nothing to dial");
+    } else {
+        Record e = r.Sub(kEntries, kEntry);
+        e.SetI32(kChannel, call->channel);
+        call->dialAddress = e.Bytes(0, kEntry);
+        call->number = e.Short(kNumber, 32);
+        out_.Line("switch: call " + call->name + " dials " + call->number);
+    }
+}
+
+void Runner::AnswerCall(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    Call& call = CallNamed(c, c.args[1]);
+    call.state = 2;
+    call.answerTime = host_.Clock().Now();
+    out_.Line("switch: call " + call.name + " is answered");
+    RecordBuffer rec = IntRecord(static_cast<int32_t>(call.handle));
+    Answer a = Send(b.pluginHandle, VX_MSG_BLANK_CALL_ANSWERED, &rec, "call " + call.name + " answered (0x3001E)",
+                    [](Record r) { return r.I32(int_record::kValue) != 0 ? "accepted" : "not accepted"; });
+    call.accepted = a.ok && rec.View().I32(int_record::kValue) != 0;
+}
+
+void Runner::Hangup(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    Call& call = CallNamed(c, c.args[1]);
+    if (b.talkRunning && (b.callA == call.name || b.callB == call.name))
+        EndTalk(b, 1, 0, "switch: the talk of " + b.name + " ends with call " + call.name);
+    call.state = 0;
+    call.endCause = c.IntOption("cause", 0);
+    out_.Line("switch: call " + call.name + " goes down, end cause " + std::to_string(call.endCause));
+    RecordBuffer rec = IntRecord(static_cast<int32_t>(call.handle));
+    Send(b.pluginHandle, VX_MSG_BLANK_CALL_STATE_CHANGED, &rec, "the state of call " + call.name + " changed (0x3001C)");
+}
+
+void Runner::Connect(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    if (host_.Objects().NameTaken(c.args[1])) c.Fail("the name " + c.args[1] + " is taken");
+    Connection& k = host_.Objects().AddConnection(c.args[1]);
+    k.blank = b.name;
+    b.connection = k.name;
+    // Both parties must be up, and the blank must have accepted their answers.
+    for (const std::string* name : {&b.callA, &b.callB}) {
+        Call* call = host_.Objects().FindCall(*name);
+        std::string why = call == nullptr ? "a party has no call"
+                          : call->state != 2 ? "call " + call->name + " is not up"
+                          : !call->accepted ? "the blank did not accept call " + call->name
+                                            : std::string();
+        if (!why.empty()) {
+            out_.Line("switch: connection " + k.name + " does not join the parties of " + b.name + ": " + why);
+            return;
+        }
+    }
+    k.joined = true;
+    out_.Line("switch: connection " + k.name + " joins the parties of " + b.name);
+    Send(b.pluginHandle, VX_MSG_BLANK_TALK_STARTED, nullptr, "the parties of " + b.name + " are connected (0x30021)");
+}
+
+void Runner::StartTalk(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    Connection* k = host_.Objects().FindConnection(b.connection);
+    if (k == nullptr || k->released) c.Fail(b.name + " has no connection (connect it first)");
+    if (!k->joined) {
+        out_.Line("switch: the talk of " + b.name + " does not start: its parties are not connected");
+        return;
+    }
+    RecordBuffer ask(int_record::kSize);
+    Answer a = Send(b.pluginHandle, VX_MSG_BLANK_CAN_START_TALK, &ask, "may the talk of " + b.name + " start (0x30024)",
+                    [](Record r) { return r.I32(int_record::kValue) != 0 ? "yes" : "no"; });
+    if (!a.ok || ask.View().I32(int_record::kValue) == 0) {
+        out_.Line("switch: the talk of " + b.name + " does not start");
+        return;
+    }
+    Send(b.pluginHandle, VX_MSG_BLANK_START_TALK, nullptr, "start the talk of " + b.name + " (0x30025)");
+    b.talkRunning = true;
+    b.talkSeconds = 0;
+    k->state = 1;
+    out_.Line("switch: the talk of " + b.name + " runs");
+}
+
+void Runner::Tick(int32_t seconds) {
+    Switch& sw = host_.Objects();
+    for (int32_t k = 0; k < seconds; ++k) {
+        host_.Clock().Advance(1);
+        // By index: a blank the plug-in has duplicated meanwhile joins at the end.
+        for (std::size_t i = 0; i < sw.Blanks().size(); ++i) {
+            HostBlank& b = sw.Blanks()[i];
+            if (b.released || b.pluginHandle == 0) continue;
+            std::string header = "at " + vx::FormatDateTime("hh:nn:ss", host_.Clock().Now()) + ", " + b.name;
+            // The switch ends a talk that has used up what its charges allow.
+            std::optional<int32_t> limit = host_.Tariff().TalkLimit(b.serviceLow);
+            if (b.talkRunning && limit && b.talkSeconds >= *limit) {
+                out_.SetHeader(header + ", talk " + std::to_string(b.talkSeconds) + " s");
+                EndTalk(b, 1, 0, "switch: the talk of " + b.name + " has used up what its charges allow, " +
+                                     std::to_string(*limit) + " s");
+            }
+            if (b.talkRunning) {
+                ++b.talkSeconds;
+                header += ", talk " + std::to_string(b.talkSeconds) + " s";
+                out_.SetHeader(header);
+                using namespace property;
+                RecordBuffer set(kValue + 4);
+                Record r = set.View();
+                r.SetI32(kId, kTalkDuration);
+                r.SetI32(kCapacity, 4);
+                r.SetI32(kOffset, static_cast<int32_t>(kValue));
+                r.SetI32(kValue, b.talkSeconds);
+                SendQuiet(b.pluginHandle, VX_MSG_BLANK_SET_PROPERTY, &set, "talk seconds (0x30003, property 4)");
+                SendQuiet(b.pluginHandle, VX_MSG_BLANK_TICK, nullptr, "Tick (0x30016)");
+                RecordBuffer check(int_record::kSize);
+                SendQuiet(b.pluginHandle, VX_MSG_BLANK_CHECK_TALK_LIMIT, &check, "check the talk limit (0x30022)");
+            } else {
+                out_.SetHeader(header);
+                SendQuiet(b.pluginHandle, VX_MSG_BLANK_TICK, nullptr, "Tick (0x30016)");
+            }
+            out_.ClearHeader();
+        }
+        log_.Mark(host_.Clock().Now());
+    }
+    PrintQuietSummary();
+    for (HostBlank& b : sw.Blanks())
+        if (b.talkRunning) out_.Line("the talk of " + b.name + " runs, " + std::to_string(b.talkSeconds) + " s");
+}
+
+void Runner::EndTalk(HostBlank& b, int32_t kind, int32_t cause, const std::string& why) {
+    using namespace talk_ended;
+    out_.Line(why);
+    b.talkRunning = false;
+    if (Connection* k = host_.Objects().FindConnection(b.connection)) k->state = 0;
+    RecordBuffer rec(kSize);
+    rec.View().SetI32(kKind, kind);
+    rec.View().SetU8(kCause, static_cast<uint8_t>(cause));
+    Send(b.pluginHandle, VX_MSG_BLANK_TALK_ENDED, &rec,
+         "the talk of " + b.name + " ended after " + std::to_string(b.talkSeconds) + " s, kind " +
+             std::to_string(kind) + ", cause " + std::to_string(cause) + " (0x30027)");
+}
+
+void Runner::Status(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    using namespace property;
+    std::vector<int32_t> failed;
+    std::deque<RecordBuffer> keep;
+    auto get = [&](int32_t id) -> std::optional<Record> {
+        keep.emplace_back(kValue + kArea);
+        Record r = keep.back().View();
+        r.SetI32(kId, id);
+        r.SetI32(kCapacity, static_cast<int32_t>(kArea));
+        r.SetI32(kOffset, static_cast<int32_t>(kValue));
+        int32_t code = -1;
+        ++sendDepth_;
+        vx_bool_t ok = plugin_.ProcessMessage(b.pluginHandle, VX_MSG_BLANK_GET_PROPERTY, r.Base(), &code);
+        --sendDepth_;
+        if ((ok & 0xFF) == 0) {
+            failed.push_back(code);
+            return std::nullopt;
+        }
+        return r;
+    };
+    std::string line = "> the properties of " + b.name + " (0x30002)";
+    out_.Line(line);
+    Nested nested(out_);
+    auto intProp = [&](int32_t id, const char* unit) {
+        auto r = get(id);
+        return r ? std::to_string(r->I32(kValue)) + unit : std::string("?");
+    };
+    auto textProp = [&](int32_t id) {
+        auto r = get(id);
+        if (!r) return std::string("?");
+        std::string t = r->Chars(kValue, kArea);
+        return t.empty() ? std::string("-") : t;
+    };
+    std::string status = intProp(kStatus, "");
+    std::string talk = intProp(kTalkDuration, " s");
+    std::string max = intProp(kMaxDuration, " s");
+    auto costRec = get(kTotalCost);
+    std::string cost = costRec ? MoneyText(std::llround(costRec->F64(kValue) * 10000.0)) : std::string("?");
+    std::string a = textProp(kNumberA);
+    std::string bnum = textProp(kNumberB);
+    std::string answer = "= status " + status + ", talk " + talk + ", max " + max + ", cost " + cost + ", A " + a +
+                         ", B " + bnum;
+    if (!failed.empty()) {
+        answer += " (" + std::to_string(failed.size()) + " unanswered, code";
+        for (int32_t code : failed) answer += " " + std::to_string(code);
+        answer += ")";
+    }
+    out_.Line(answer);
+    RunPending();
+}
+
+void Runner::CloseBlank(const Command& c, uint32_t canMsg, uint32_t doMsg, const char* what) {
+    HostBlank& b = Blank(c, c.args[0]);
+    RecordBuffer ask(int_record::kSize);
+    Answer a = Send(b.pluginHandle, canMsg, &ask,
+                    std::string("may ") + what + " " + b.name + " (" + CodeText(canMsg) + ")",
+                    [](Record r) { return r.I32(int_record::kValue) != 0 ? "yes" : "no"; });
+    if (!a.ok || ask.View().I32(int_record::kValue) == 0) {
+        out_.Line(std::string("host: does not ") + what + " " + b.name);
+        return;
+    }
+    RecordBuffer run(int_record::kSize);
+    Send(b.pluginHandle, doMsg, &run, std::string(what) + " " + b.name + " (" + CodeText(doMsg) + ")",
+         [](Record r) { return r.I32(int_record::kValue) != 0 ? "done" : "refused"; });
+}
+
+bool Runner::FetchText(HostBlank& b) {
+    using namespace save_text;
+    RecordBuffer probe(kProbe);
+    Answer a = Send(b.pluginHandle, VX_MSG_BLANK_SAVE_TO_BUFFER, &probe, "the size of the text of " + b.name + " (0x30001)",
+                    [](Record r) { return std::to_string(r.I32(kLength)) + " bytes"; });
+    const int32_t length = probe.View().I32(kLength);
+    if (a.code != 0 || length <= 0) {
+        if (a.ok) {
+            b.text.clear();
+            b.hasText = true;
+            return true;
+        }
+        return false;
+    }
+    RecordBuffer full(kText + static_cast<uint32_t>(length));
+    full.View().SetI32(kLength, length);
+    a = Send(b.pluginHandle, VX_MSG_BLANK_SAVE_TO_BUFFER, &full, "the text of " + b.name + " (0x30001)",
+             [](Record r) { return std::to_string(r.I32(kLength)) + " bytes"; });
+    if (!a.ok) return false;
+    const int32_t got = std::clamp(full.View().I32(kLength), 0, length);
+    b.text = full.View().Bytes(kText, static_cast<uint32_t>(got));
+    b.hasText = true;
+    return true;
+}
+
+void Runner::PrintText(const std::string& title, const std::string& text) {
+    SavedText saved(text);
+    out_.Line(title + ", " + std::to_string(saved.lines.size()) + " lines:");
+    {
+        Nested nested(out_);
+        for (const auto& line : saved.lines) out_.Line(line);
+    }
+    std::vector<std::string> history = saved.History();
+    if (history.empty()) return;
+    out_.Line("history:");
+    Nested nested(out_);
+    for (const auto& line : history) out_.Line(line);
+}
+
+void Runner::Save(const Command& c) {
+    HostBlank& b = Blank(c, c.args[0]);
+    std::string as = b.name;
+    if (c.args.size() == 3 && c.args[1] == "as")
+        as = c.args[2];
+    else if (c.args.size() != 1)
+        c.Fail("usage: save BLANK [as NAME]");
+    if (!FetchText(b)) {
+        out_.Line("host: no text of " + b.name);
+        return;
+    }
+    if (as != b.name) host_.Store().Put(as, b.text);
+    out_.Line("host: keeps the text of " + b.name + (as != b.name ? " as " + as : ""));
+    PrintText("the text of " + b.name, b.text);
+}
+
+void Runner::Describe(const Command& c) {
+    using namespace describe;
+    const std::string text = TextNamed(c, c.args[0]);
+    RecordBuffer rec(kSize + static_cast<uint32_t>(text.size()));
+    Record r = rec.View();
+    r.SetI32(kLength, static_cast<int32_t>(text.size()));
+    r.SetI32(kOffset, static_cast<int32_t>(kSize));
+    r.SetBytes(kSize, text);
+    Answer a = Send(0, VX_MSG_WINDOW_DESCRIBE_DATA, &rec, "describe the text of " + c.args[0] + " (0x50004)");
+    if (a.ok) out_.Line("journal: " + r.Chars(kText, 1025));
+}
+
+void Runner::View(const Command& c) {
+    using namespace show_text;
+    const std::string text = TextNamed(c, c.args[0]);
+    RecordBuffer rec(kSize + static_cast<uint32_t>(text.size()) + 1);
+    Record r = rec.View();
+    r.SetI32(kLength, static_cast<int32_t>(text.size()) + 1);
+    r.SetI32(kOffset, static_cast<int32_t>(kSize));
+    r.SetBytes(kSize, text);
+    Send(0, VX_MSG_WINDOW_SHOW_TEXT, &rec, "show the text of " + c.args[0] + " read-only (0x50001)",
+         [](Record answer) { return answer.I32(kWindow) != 0 ? "a window" : "no window"; });
+}
+
+void Runner::Release(const Command& c) {
+    const std::string& name = c.args[0];
+    Switch& sw = host_.Objects();
+    if (HostBlank* b = sw.FindBlank(name)) {
+        if (b->released) c.Fail(name + " is released already");
+        if (b->pluginHandle != 0 && FetchText(*b)) out_.Line("host: keeps the text of " + b->name);
+        Send(b->pluginHandle, VX_MSG_RELEASE_OBJECT, nullptr, "release blank " + name + " (object message 1)");
+        b->released = true;
+        if (Session* s = sw.FindSession(b->session); s != nullptr && s->blank == name) s->blank.clear();
+    } else if (Call* call = sw.FindCall(name)) {
+        if (call->released) c.Fail(name + " is released already");
+        if (HostBlank* owner = sw.FindBlank(call->blank); owner != nullptr && !owner->released) {
+            using namespace call_released;
+            RecordBuffer rec(kSize);
+            rec.View().SetU32(kCall, call->handle);
+            rec.View().SetI32(kCause, call->endCause);
+            Send(owner->pluginHandle, VX_MSG_BLANK_CALL_RELEASED, &rec, "call " + name + " released (0x3001A)");
+            if (owner->callA == name) owner->callA.clear();
+            if (owner->callB == name) owner->callB.clear();
+        }
+        Send(call->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release call " + name + " (object message 1)");
+        call->released = true;
+    } else if (Connection* k = sw.FindConnection(name)) {
+        if (k->released) c.Fail(name + " is released already");
+        Send(k->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release connection " + name + " (object message 1)");
+        k->released = true;
+    } else if (Session* s = sw.FindSession(name)) {
+        if (s->released) c.Fail(name + " is released already");
+        Send(s->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release session " + name + " (object message 1)");
+        s->released = true;
+    } else {
+        c.Fail("nothing is called " + name);
+    }
+}
+
+HostBlank* Runner::Duplicate(HostBlank& source) {
+    Switch& sw = host_.Objects();
+    std::string name;
+    for (int n = 2; name.empty() || sw.NameTaken(name); ++n) name = source.name + "-" + std::to_string(n);
+    out_.Line("host: copies " + source.name + " as " + name);
+    if (!FetchText(source)) return nullptr;
+    HostBlank& b = sw.AddBlank(name);
+    b.session = source.session;
+    b.serviceLow = host_.NextServiceId();
+    b.serviceHigh = source.serviceHigh;
+    b.orderNumber = host_.NextOrderNumber();
+    b.creationTime = host_.Clock().Now();
+    using namespace create_blank;
+    RecordBuffer rec(kSize + static_cast<uint32_t>(source.text.size()));
+    Record r = rec.View();
+    r.SetU32(kHostHandle, b.hostHandle);
+    r.SetU32(kSession, SessionHandle(b.session));
+    r.SetI32(kServiceLow, b.serviceLow);
+    r.SetI32(kServiceHigh, b.serviceHigh);
+    if (!source.text.empty()) {
+        r.SetI32(kLength, static_cast<int32_t>(source.text.size()));
+        r.SetI32(kOffset, static_cast<int32_t>(kSize));
+        r.SetBytes(kSize, source.text);
+    }
+    Answer a = Send(0, VX_MSG_CREATE_BLANK, &rec, "create blank " + name + " (object message 2)");
+    if (!a.ok) return nullptr;
+    b.pluginHandle = r.U32(kBlankHandle);
+    return &b;
+}
+
+void Runner::Tickets() {
+    for (const auto& t : host_.Tariff().Tickets())
+        out_.Line("ticket " + std::to_string(t.data.number) + ": " + MoneyText(t.data.balance) +
+                  (t.closed ? ", closed" : ""));
+}
+
+void Runner::PrintMoney() {
+    out_.Blank();
+    out_.Step(host_.Clock().Now(), "money");
+    const TariffService& tariff = host_.Tariff();
+    Money lost = 0;
+    for (const auto& t : tariff.Tickets()) {
+        Money loss = t.initial + t.cash - t.data.balance;
+        if (!t.used && loss == 0 && t.cash == 0) continue;
+        lost += loss;
+        std::string line = "ticket " + std::to_string(t.data.number) + ": " + MoneyText(t.initial);
+        if (t.cash != 0) line += (t.cash > 0 ? " + " : " - ") + MoneyText(t.cash > 0 ? t.cash : -t.cash);
+        line += " -> " + MoneyText(t.data.balance) + ", spent " + MoneyText(loss) + (t.closed ? ", closed" : "");
+        out_.Line(line);
+    }
+    Money charged = 0;
+    for (const auto& c : tariff.Closed()) {
+        HostBlank* b = host_.BlankOfLink(c.objectId);
+        charged += c.cost;
+        out_.Line("charge #" + std::to_string(c.handle) + " of " + (b != nullptr ? b->name : std::string("?")) +
+                  ", party " + Party(c.party) + ", ticket " + std::to_string(c.ticket) + ", " +
+                  std::to_string(c.seconds) + " s: " + MoneyText(c.cost));
+    }
+    Money ordered = 0;
+    for (const auto& b : host_.Objects().Blanks()) {
+        if (!b.closedInRun) continue;
+        Money sum = b.hasText ? SavedText(b.text).Sum() : 0;
+        ordered += sum;
+        out_.Line("order " + b.name + " " + (b.status == 5 ? "archived" : "annulled") + ": " +
+                  (b.hasText ? MoneyText(sum) : std::string("no text")));
+    }
+    const bool balanced = lost == charged && charged == ordered;
+    out_.Line("tickets spent " + MoneyText(lost) + ", charges closed " + MoneyText(charged) + ", orders' sums " +
+              MoneyText(ordered) + ": " + (balanced ? "balanced" : "NOT BALANCED"));
+    moneyBalanced_ = balanced;
+}
+
+}  // namespace hostsim
