@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "blank/blank_keys.h"
 #include "blank/blank_window.h"
 #include "blank/conversions.h"
 #include "blank/saved_text.h"
@@ -17,18 +18,6 @@ namespace vx {
 
 namespace {
 
-// Keys of the base blank in the saved text.
-constexpr std::string_view kKeyAttributes = "0";
-constexpr std::string_view kKeyOrderNumber = "1";
-constexpr std::string_view kKeyCreationTime = "2";
-constexpr std::string_view kKeyOrderedTime = "3";
-constexpr std::string_view kKeyExecTime = "50";
-constexpr std::string_view kKeyExecTimeOld = "ExecTime";
-constexpr std::string_view kKeyStatus = "99.-1";
-constexpr std::string_view kKeyFirstOperator = "99.-10";
-constexpr std::string_view kKeyLastOperator = "99.-11";
-constexpr std::string_view kKeyCloseTime = "99.-12";
-constexpr std::string_view kKeyOrderedDuration = "14";
 
 TDateTime WholeMinute(TDateTime t) { return std::floor(t * 1440.0 + 1e-9) / 1440.0; }
 

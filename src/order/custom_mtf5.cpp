@@ -150,9 +150,7 @@ std::string tCustomMTF5::GetLocPhones() { return LocPhones; }
 std::string tCustomMTF5::GetLocName() { return LocName; }
 void tCustomMTF5::SetLocName(std::string_view v) { LocName = v; }
 std::string tCustomMTF5::GetSLNotes() { return SLNotes; }
-void tCustomMTF5::SetSLNotes(std::string_view v) { SLNotes = v; }
 std::string tCustomMTF5::GetOrderedServices() { return OrderedServices; }
-void tCustomMTF5::SetOrderedServices(std::string_view v) { OrderedServices = v; }
 std::string tCustomMTF5::GetMessage() { return Message; }
 void tCustomMTF5::SetMessage(std::string_view v) { Message = v; }
 std::string tCustomMTF5::GetTalkNumberA() { return TalkNumberA; }
@@ -188,19 +186,6 @@ void tCustomMTF5::SetLocPhones(std::string_view v) {
     const std::string first = FirstItem(LocPhones);
     if (GetCall(kPartyA) == nullptr && first != oldFirst) OpenAccountByNumber(first);
     UpdateView();
-}
-
-void tCustomMTF5::OpenAccountByNumber(std::string_view number) {
-    if (!HasServiceId(GetServiceId()) || !TarSession) return;
-    const int32_t zone = GetInputZoneId();
-    // No call: no call text, values -1.
-    TarSession->OpenSession(-1, number, Now(), std::string_view(""), -1,
-                            req::GetHostSetting(req::kSettingSessionValue),
-                            -1, 0);
-    if (GetInputZoneId() != zone) {
-        if (NumberCache) NumberCache->Clear();
-        if (TariffCache) TariffCache->Clear();
-    }
 }
 
 // --- account currency and input zone ---------------------------------------------------
@@ -257,82 +242,24 @@ void tCustomMTF5::RefreshTalkView() {
 // calls, numbers and panel; until then each gives its neutral answer. ----------------
 
 void tCustomMTF5::SetCallsAfterTalk(int32_t, uint8_t) {}
-bool tCustomMTF5::TariffFinalB() { return false; }
-bool tCustomMTF5::TariffServicesOnly() { return false; }
-void tCustomMTF5::FilterByCatalogue() {}
-std::string tCustomMTF5::GetDialNumberB() { return {}; }
-int32_t tCustomMTF5::GetChannelB() { return -1; }
-std::string tCustomMTF5::GetDialNumberA() { return {}; }
-int32_t tCustomMTF5::GetChannelA() { return -1; }
 
-int32_t tCustomMTF5::CalcMaxDuration(int32_t* errorCode) {
-    if (errorCode != nullptr) *errorCode = 0;
-    return -1;
-}
-
-int32_t tCustomMTF5::CalcMaxDurationFull() { return 0; }
-std::string tCustomMTF5::GetTariffNumberA() { return {}; }
-std::string tCustomMTF5::GetTariffNumberB() { return {}; }
-
-std::unique_ptr<tBlankTarService> tCustomMTF5::CreateTariffService(std::string_view, std::string_view,
-                                                                   bool, int32_t, std::string_view) {
-    return nullptr;
-}
 
 void tCustomMTF5::ResetForCopy() {}
 bool tCustomMTF5::CheckAnnul(std::string&) { return true; }
 bool tCustomMTF5::DoArchive(bool flag) { return tRMTBlank::Archive(flag); }
 bool tCustomMTF5::DoAnnul(bool flag) { return tRMTBlank::Annul(flag); }
 bool tCustomMTF5::DoPostpone() { return tRMTBlank::Postpone(); }
-std::string tCustomMTF5::GetPanelTemplate() { return GetDefaultPanelTemplate(); }
-std::string tCustomMTF5::GetDefaultPanelTemplate() { return {}; }
 void tCustomMTF5::ReleaseCall(tRMTCall*, tBlankTarService*) {}
-bool tCustomMTF5::Authorize(bool) { return false; }
-std::string tCustomMTF5::RenderPanel() { return {}; }
-std::string tCustomMTF5::GetPanelField(std::string_view, std::string_view) { return {}; }
 
-int32_t tCustomMTF5::CachedTariffIndex(std::string_view, int32_t, int32_t* errorCode) {
-    if (errorCode != nullptr) *errorCode = 0;
-    return 0;
-}
-
-int32_t tCustomMTF5::CachedMaxDuration(std::string_view, int32_t, TDateTime, std::string_view,
-                                       std::string_view, int32_t, int32_t* errorCode) {
-    if (errorCode != nullptr) *errorCode = 0;
-    return 0;
-}
-
-tMoney tCustomMTF5::CachedCost(int32_t, std::string_view, TDateTime, int32_t, std::string_view, bool,
-                               int32_t* errorCode) {
-    if (errorCode != nullptr) *errorCode = 0;
-    return tar::kNoPrice;
-}
-
-bool tCustomMTF5::StartTariffA() { return TarServiceA != nullptr; }
-void tCustomMTF5::StopTariffA(int32_t) {}
-void tCustomMTF5::FinishTariffA(int32_t, std::string_view, bool) {}
-bool tCustomMTF5::StartTariffB() { return TarServiceB != nullptr; }
-void tCustomMTF5::StopTariffB(int32_t) {}
-void tCustomMTF5::FinishTariffB(int32_t, std::string_view, bool) {}
-void tCustomMTF5::RefreshTariffs() {}
-tMoney tCustomMTF5::GetMinuteCostA() { return tar::kNoPrice; }
-
-int32_t tCustomMTF5::ListCatalogueServices(StringList& list) {
-    list.Clear();
-    return 0;
-}
+// Services, the catalogue and the cached tariff questions live in
+// order_services.cpp and tariff_cache.cpp; the tariff services, cost and
+// duration in order_tariffs.cpp.
 
 bool tCustomMTF5::ReservedQuery1() { return true; }
-
-int32_t tCustomMTF5::ListCatalogueNotes(StringList& list) {
-    list.Clear();
-    return 0;
-}
-
 bool tCustomMTF5::ReservedQuery2() { return true; }
 
-// --- class reference -----------------------------------------------------------------
-
-std::string tCustomMTF5Class::DescribeData(std::string_view) const { return {}; }
+// --- template fields and summaries ---
+// GetFieldValue, GetColumnText, GetPartyText and the class's GetFieldHelp and
+// DescribeData live in order_fields.cpp and order_summary.cpp.
 
 }  // namespace vx

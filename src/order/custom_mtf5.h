@@ -67,6 +67,48 @@ public:
     // Loads `length` bytes of saved text when given; always true.
     bool LoadFromBuffer(const char* data, int32_t length, int32_t& code) override;
 
+    // --- template fields and summaries ---
+    // The order's template fields (DESTPLACE ... ACCOUNTCURR); any other name
+    // goes to the base blank. Only the value area is written.
+    void GetFieldValue(int32_t arg, std::string_view name, std::string_view format,
+                       std::span<uint8_t> area, std::string& text) override;
+    // 0 the kind name; 1 the category, else the top service; others three NULs.
+    std::string GetColumnText(int32_t index) override;
+    // Texts of the host's order lists: 0 durations of A / place of B, 1 the
+    // numbers, 2 the names; other kinds three NULs.
+    std::string GetPartyText(char letter, int32_t kind) override;
+    // "Разговор   m:ssс. DD.MM.YYYY HH:NN" of the talk made; empty without one.
+    std::string ShortTalkInfo();
+    // The journal line of this order: party A, "->", party B (the place
+    // with the phone), then "|" with the kind name and the category or the
+    // prior service.
+    std::string SummaryLine();
+    // --- end of template fields and summaries ---
+
+    // --- party numbers, dial addresses, panel ---
+    // TalkNumberB, else the first destination phone (a full number when the
+    // order has a code); empty without phones.
+    std::string GetNumberB() override;
+    // TalkNumberA, else the first calling phone.
+    std::string GetNumberA() override;
+    // The party's list refilled from the order: for 'A' the calling phones,
+    // for 'B' the destination phones, then the place's service phones; at
+    // most 10 entries. Other letters get an empty list.
+    tRMTDialAddressList& GetDialAddresses(char letter) override;
+    // The first, second and third forms of a number by the host's analysis
+    // (all three the trimmed number when it does not apply), cached by
+    // number in NumberCache.
+    void SplitAddress(std::string_view text, std::string& first, std::string& second,
+                      std::string& third) override;
+    // Looks DestCode up in the directory, once per blank (PlaceLookupPending):
+    // the four service-phone lists and PlaceInfo come from the answer.
+    void PlaceLookup();
+    // The host's long-distance prefix ("8" when it has none).
+    std::string LongDistancePrefix();
+    // prefix + DestCode + phone.
+    std::string FullNumber(std::string_view phone);
+    // --- end of party numbers, dial addresses, panel ---
+
     // --- operations the order blank adds, in slot order -------------------------
     // Creates TarSession for this blank (replacing one it had).
     virtual void CreateTariffSession();
@@ -93,10 +135,12 @@ public:
     virtual std::string GetLocName();
     virtual void SetLocName(std::string_view v);
     virtual std::string GetSLNotes();
-    // Will reprice the order and rank its services; stores the list until then.
+    // SLNotes, priced first (the list the tariff refuses is not kept), then
+    // the order ranked again by its services and notes; the same items in
+    // another order change nothing.
     virtual void SetSLNotes(std::string_view v);
     virtual std::string GetOrderedServices();
-    // Will reprice the order and rank its services; stores the list until then.
+    // OrderedServices, the same way as SetSLNotes.
     virtual void SetOrderedServices(std::string_view v);
     virtual std::string GetMessage();
     virtual void SetMessage(std::string_view v);
@@ -121,37 +165,51 @@ public:
     virtual bool AccountChanged();
     // Will set the call states after the talk of the given kind.
     virtual void SetCallsAfterTalk(int32_t kind, uint8_t cause);
-    // Will price party B finally before the order is closed; false until then.
+    // Prices party B finally before the order is closed: opens, starts and
+    // updates party B's service with the services as they are now. False
+    // without an active account, when the service fails or the account
+    // cannot pay the services.
     virtual bool TariffFinalB();
-    // Will price the services when party B was never reached; false until then.
+    // Adds the price of the services to SummB when party B was never priced
+    // (no service); true with nothing to charge, false with a service.
     virtual bool TariffServicesOnly();
-    // Will drop the services and notes the account does not allow.
+    // Refills ServiceCatalogue from the account and drops the services and
+    // notes it does not allow.
     virtual void FilterByCatalogue();
-    // Will give the number to dial for party B; empty until then.
+    // The number to dial for party B: the number of call B when it dials
+    // its own entry; else the first destination phone (a full number with a
+    // code); else, with a code, prefix + code when the place has a service
+    // phone, or the first service phone without a code; else empty.
     virtual std::string GetDialNumberB();
-    // Will give the channel of party B's call; -1 (none) until then.
+    // The channel of party B's call; -1 without one.
     virtual int32_t GetChannelB();
-    // Will give the number of party A; empty until then.
+    // The number of call A when it dials its own entry, else the first
+    // calling phone.
     virtual std::string GetDialNumberA();
-    // Will give the channel of party A's call; -1 (none) until then.
+    // The channel of party A's call; -1 without one or when it is incoming.
     virtual int32_t GetChannelA();
     // The account state of TarSession: 0 no account data, 1 viewing, 2 active.
     virtual int32_t GetSessionState();
-    // Will compute the maximal talk duration; -1 (nothing priced) and error 0
-    // until then.
+    // The longest talk the account allows, in seconds: a running service of
+    // party B gives its allowed duration, the rest is asked (cached) for the
+    // parties not yet running; -1 when nothing can be priced. `errorCode`
+    // (may be null) gets the tariff's error code.
     virtual int32_t CalcMaxDuration(int32_t* errorCode = nullptr);
-    // Will compute it without the running-service shortcut; 0 until then.
+    // The same question for both parties, whatever runs.
     virtual int32_t CalcMaxDurationFull();
     // SLNotes followed by OrderedServices as one comma list.
     virtual std::string GetServiceList();
     // The time the order is priced at: TalkBegin when set, else AttachTime
     // when set, else the later of the ordered time and now.
     virtual TDateTime GetTariffTime();
-    // Will give party A's number in the form the tariff needs; empty until then.
+    // The first form (SplitAddress) of GetDialNumberA.
     virtual std::string GetTariffNumberA();
-    // Will give party B's number in the form the tariff needs; empty until then.
+    // The first form of party B's full number: call B's own number (with
+    // prefix and code when the host knows the number and the order has a
+    // code), else prefix + code + the first destination phone.
     virtual std::string GetTariffNumberB();
-    // Will open a tariff service for a party; none until then.
+    // Opens a tariff service for a party (now, TariffKind); none when the
+    // tariff refuses, with the session's words as the last-error text.
     virtual std::unique_ptr<tBlankTarService> CreateTariffService(std::string_view dialled,
                                                                   std::string_view tariffNumber,
                                                                   bool isPartyA, int32_t channel,
@@ -179,48 +237,57 @@ public:
     virtual bool DoAnnul(bool flag);
     // Will bind the account, set the status and history; the base's step until then.
     virtual bool DoPostpone();
-    // Will find the panel template (override file, resources); the default until then.
+    // The panel template: the override file beside the library, else the
+    // library's resource for the screen size, else the default.
     virtual std::string GetPanelTemplate();
-    // Will give the built-in panel template; empty until then.
+    // The built-in panel template.
     virtual std::string GetDefaultPanelTemplate();
     // Will release a party's call and stamp its service.
     virtual void ReleaseCall(tRMTCall* call, tBlankTarService* service);
-    // Will open the account session and refresh the panel; false until then.
+    // Opens the account (AuthorizeAccount: mode 0 to activate, 1 to view),
+    // redraws the panel on success, filters the services when the account
+    // changed or appeared or went, and keeps the host's words for an error
+    // code as the last-error text. Answers whether the account opened.
     virtual bool Authorize(bool activate);
-    // Will fill the panel template from the account; empty until then.
+    // Reads the account and fills PanelTemplate from it into PanelText and
+    // PanelFields; empty when the account cannot be read.
     virtual std::string RenderPanel();
-    // Will give the value of one panel placeholder; empty until then.
+    // The value of one panel placeholder from the session's account data.
+    // Throws FormatError when the format does not fit the value.
     virtual std::string GetPanelField(std::string_view name, std::string_view format);
-    // Will answer a cached tariff index question; 0 until then.
+    // The cached questions (TariffCache): each answers from the cache line
+    // of its question, or asks the session and keeps the answer. Without an
+    // account or cache: the fallback (0; no price for a cost) and error 0.
+    // A tariff index is only ever answered from the cache (0 otherwise).
     virtual int32_t CachedTariffIndex(std::string_view number, int32_t partyCode, int32_t* errorCode);
-    // Will answer a cached maximal-duration question; 0 (its fallback) until then.
     virtual int32_t CachedMaxDuration(std::string_view numberB, int32_t channelB, TDateTime time,
                                       std::string_view services, std::string_view numberA,
                                       int32_t channelA, int32_t* errorCode);
-    // Will answer a cached cost question; no price (-1 unit) until then.
+    // 0 for no talk and no services, without asking.
     virtual tMoney CachedCost(int32_t duration, std::string_view number, TDateTime time,
                               int32_t channel, std::string_view services, bool isPartyA,
                               int32_t* errorCode);
-    // Will open party A's tariff service; until then answers whether one exists.
+    // Opens the party's service for its call (a service still open is
+    // finished first); answers whether the party has a service.
     virtual bool StartTariffA();
-    // Will stop party A's tariff service with the close code.
+    // A running service: reports the talk with the close code kept for its
+    // finish. A service only opened: closed at once (and counted).
     virtual void StopTariffA(int32_t closeCode);
-    // Will close party A's tariff service and add its cost to SummA.
+    // Closes the party's service (close code + 501 with addFlag), adds its
+    // cost to SummA once and releases it; nothing without a service.
     virtual void FinishTariffA(int32_t elapsed, std::string_view text, bool addFlag);
-    // Will open party B's tariff service; until then answers whether one exists.
     virtual bool StartTariffB();
-    // Will stop party B's tariff service with the close code.
     virtual void StopTariffB(int32_t closeCode);
-    // Will close party B's tariff service and add its cost to SummB.
     virtual void FinishTariffB(int32_t elapsed, std::string_view text, bool addFlag);
-    // Will force an update of both running tariff services.
+    // A forced update of both running tariff services.
     virtual void RefreshTariffs();
-    // Will give the cost of a minute for party A; no price (-1 unit) until then.
+    // The (cached) cost of a minute for party A's host number.
     virtual tMoney GetMinuteCostA();
-    // Will list the catalogue's services into `list`; until then clears it, 0.
+    // The catalogue's services (codes 16..999) into `list`, in catalogue
+    // order; answers how many.
     virtual int32_t ListCatalogueServices(StringList& list);
     virtual bool ReservedQuery1();  // answers true; nothing calls it
-    // Will list the catalogue's service notes into `list`; until then clears it, 0.
+    // The catalogue's service notes (codes 1000..1999), likewise.
     virtual int32_t ListCatalogueNotes(StringList& list);
     virtual bool ReservedQuery2();  // answers true; nothing calls it
     // While shown, the window refreshes its talk, cost and duration lines.
@@ -302,6 +369,42 @@ public:
     // name=value: the panel fields last rendered and their values.
     std::unique_ptr<StringList> PanelFields;
 
+    // --- services and tariffication ---
+    // SummA + SummB plus the cost so far of each running service.
+    double GetTotalCost() override;
+    // CalcMaxDuration, or the ordered duration when that is shorter.
+    int32_t GetMaxDuration() override;
+    // Clears TariffCache; a duration shorter than the talk already made
+    // keeps the current one; no more than CalcMaxDuration allows.
+    void SetOrderedDuration(int32_t seconds) override;
+    // 1 when bit 0 of ServFlagsValue is set.
+    int32_t GetServiceFlag() override;
+    // The priority (bits 8-15) and flags (bits 0-7) of the first catalogue
+    // item of that name (letter case ignored); -1, flags untouched, for a
+    // name the catalogue lacks.
+    int32_t ServiceRank(std::string_view name, int32_t& flags);
+    // The item of a comma list with the highest priority above 0 (the first
+    // of equals) and the OR of the flags of all items. `priority` is written
+    // only when there is such an item; `name` is empty when there is none.
+    void TopService(std::string_view listText, int32_t& priority, std::string& name, int32_t& flags);
+    // The cost of a talk of `duration` seconds: party B with the services,
+    // and both parties (each no price, -1 unit, when it cannot be had).
+    void EstimateCosts(int32_t duration, tMoney& costB, tMoney& costAB);
+    // The cost the window shows: what was charged, else the estimate for
+    // `duration` (both parties unless party A called in); never negative.
+    tMoney GetDisplayCost(int32_t duration);
+
+private:
+    // The twin setters: `list` is SLNotes (notes) or OrderedServices.
+    void ChangeServiceList(std::string& list, std::string_view value, bool notes);
+    void StopTariff(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t& closeCodeField,
+                    int32_t closeCode, std::string_view services);
+    // The one place a party's service is closed: out of `slot` first, then
+    // closed, its cost added to `summ`, released.
+    void CloseTariffService(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t elapsed,
+                            int32_t closeCode, std::string_view text);
+    // --- end of services and tariffication ---
+
 protected:
     // The text form as a Name=Value list: the base keys (history included),
     // then the order blank's. A kind that adds keys adds them to the same
@@ -314,8 +417,17 @@ protected:
 // kind. Kind id, kind name and the constructor come from the concrete kind.
 class tCustomMTF5Class : public tRMTBlankClass {
 public:
-    // Will summarise a stored order in one line; empty until then.
+    // --- template fields and summaries ---
+    // The base help, then one line per order field.
+    std::string GetFieldHelp(int32_t value) const override;
+    // One help line of the order fields: "%" and the name padded with blanks
+    // to 15 characters, then the description.
+    static std::string OrderHelpLine(std::string_view name, std::string_view description);
+    // The journal line of an order stored as text: the line SummaryLine
+    // gives for a blank loaded from that text, read from the stored lines it
+    // needs only. Empty for no data, and whenever it cannot be made.
     std::string DescribeData(std::string_view data) const override;
+    // --- end of template fields and summaries ---
 };
 
 }  // namespace vx

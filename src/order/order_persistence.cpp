@@ -10,52 +10,13 @@
 #include "blank/conversions.h"
 #include "blank/saved_text.h"
 #include "order/custom_mtf5.h"
+#include "order/order_keys.h"
 #include "platform/string_list.h"
 #include "platform/text_util.h"
 
 namespace vx {
 
 namespace {
-
-// --- keys of the order blank ---------------------------------------------------------
-constexpr std::string_view kKeyCategType = "4";
-constexpr std::string_view kKeyDestPlace = "5";
-constexpr std::string_view kKeyDestCode = "6";
-constexpr std::string_view kKeyDestPhones = "7";
-constexpr std::string_view kKeyDestName = "8";
-constexpr std::string_view kKeyDestAddress = "9";
-constexpr std::string_view kKeyLocPhones = "12";
-constexpr std::string_view kKeyLocName = "13";
-constexpr std::string_view kKeySLNotes = "15";
-constexpr std::string_view kKeyOrderedServices = "16";
-constexpr std::string_view kKeyMessageCount = "17.Count";
-constexpr std::string_view kKeyMessageLine = "17.";  // followed by the line index
-constexpr std::string_view kKeyTalkNumberA = "18";
-constexpr std::string_view kKeyTalkNumberB = "19";
-constexpr std::string_view kKeyTalkBegin = "20";
-constexpr std::string_view kKeyTalkEnd = "21";
-constexpr std::string_view kKeyTalkDuration = "22";
-constexpr std::string_view kKeyFullSumm = "23";
-constexpr std::string_view kKeySummA = "24";
-constexpr std::string_view kKeySummB = "25";
-constexpr std::string_view kKeyInputZoneId = "26";
-constexpr std::string_view kKeyInputZoneName = "27";
-constexpr std::string_view kKeyPlaceInfo = "30";
-constexpr std::string_view kKeyAccountBound = "99.0";
-constexpr std::string_view kKeyAccountCurrId = "99.-5";
-constexpr std::string_view kKeyAccountCurrName = "99.-6";
-// Panel text lines come only from text written elsewhere; never saved.
-constexpr std::string_view kKeyPanelTextCount = "99.-7.Count";
-constexpr std::string_view kKeyPanelTextLine = "99.-7.";
-constexpr std::string_view kKeyPanelFieldsCount = "F.Count";
-constexpr std::string_view kKeyPanelFieldLine = "F.";
-constexpr std::string_view kKeyPriorService = "61";
-constexpr std::string_view kKeyPriorServValue = "62";
-constexpr std::string_view kKeyServFlagsValue = "63";
-// Older names of the last three, read when the new one is absent.
-constexpr std::string_view kKeyPriorServiceOld = "PriorService";
-constexpr std::string_view kKeyPriorServValueOld = "PriorServValue";
-constexpr std::string_view kKeyServFlagsValueOld = "ServFlagsValue";
 
 // --- read defaults -------------------------------------------------------------------
 constexpr int32_t kReadCategType = 0;

@@ -136,7 +136,7 @@ TEST_F(OrderBlankTest, NewBlankStartsWithTheOrderDefaults) {
     EXPECT_EQ(blank.InputZoneId, -1);
     EXPECT_EQ(blank.AccountCurrId, -1);
     EXPECT_EQ(blank.GetTalkDuration(), 0);
-    EXPECT_EQ(blank.GetMaxDuration(), 0);
+    EXPECT_EQ(blank.GetMaxDuration(), -1);
     EXPECT_TRUE(blank.PanelFields->Empty());
     EXPECT_FALSE(blank.TarServiceA || blank.TarServiceB);
 }
