@@ -344,7 +344,7 @@ bool tRMTBlank::Postpone() {
 }
 
 bool tRMTBlank::Execute() { return req::ExecuteBlank(HostHandle); }
-tRMTBlank* tRMTBlank::Duplicate(bool) { return req::DuplicateBlank(HostHandle); }
+tRMTBlank* tRMTBlank::Duplicate(int32_t) { return req::DuplicateBlank(HostHandle); }
 bool tRMTBlank::CanUseParty(char) { return true; }
 bool tRMTBlank::HasCall(char letter) { return GetCall(letter) != nullptr; }
 bool tRMTBlank::IsReady() { return true; }

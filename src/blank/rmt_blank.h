@@ -157,7 +157,7 @@ public:
     virtual bool Annul(bool flag);                          // 108
     virtual bool Postpone();                                // 109
     virtual bool Execute();                                 // 110
-    virtual tRMTBlank* Duplicate(bool flag);                // 111
+    virtual tRMTBlank* Duplicate(int32_t mode);             // 111
     virtual bool CanUseParty(char letter);                  // 112
     virtual bool HasCall(char letter);                      // 113
     virtual bool IsReady();                                 // 114

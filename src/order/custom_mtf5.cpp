@@ -74,6 +74,18 @@ tCustomMTF5::~tCustomMTF5() {
         ReleaseWindow();
     } catch (...) {
     }
+    // A charge still open at the host when the blank goes away (the host
+    // released it mid-talk, or the plug-in is shut down) is closed here,
+    // while the session and lists it needs still exist: the host must never
+    // keep a charge that no blank will close.
+    try {
+        if (TarServiceA) FinishTariffA(TalkDuration, {}, false);
+    } catch (...) {
+    }
+    try {
+        if (TarServiceB) FinishTariffB(TalkDuration, GetServiceList(), false);
+    } catch (...) {
+    }
     // Each list is freed on its own; a failure with one leaves the others.
     for (auto* list : {&ServiceCatalogue, &NumberCache, &ObjectCache, &CurrencyList, &ZoneList,
                        &TariffCache}) {
@@ -241,19 +253,22 @@ void tCustomMTF5::RefreshTalkView() {
 // --- operations whose full behaviour comes with the order's rules, pricing,
 // calls, numbers and panel; until then each gives its neutral answer. ----------------
 
-void tCustomMTF5::SetCallsAfterTalk(int32_t, uint8_t) {}
 
 
-void tCustomMTF5::ResetForCopy() {}
-bool tCustomMTF5::CheckAnnul(std::string&) { return true; }
-bool tCustomMTF5::DoArchive(bool flag) { return tRMTBlank::Archive(flag); }
-bool tCustomMTF5::DoAnnul(bool flag) { return tRMTBlank::Annul(flag); }
-bool tCustomMTF5::DoPostpone() { return tRMTBlank::Postpone(); }
-void tCustomMTF5::ReleaseCall(tRMTCall*, tBlankTarService*) {}
+// --- status operations ---
+// AfterCreate, the checks, Archive, Annul, Postpone, Execute, Duplicate and
+// their steps (ResetForCopy, CheckAnnul, DoArchive, DoAnnul, DoPostpone,
+// DetachSessionCallA) live in order_status.cpp.
+// --- end of status operations ---
 
 // Services, the catalogue and the cached tariff questions live in
 // order_services.cpp and tariff_cache.cpp; the tariff services, cost and
 // duration in order_tariffs.cpp.
+
+// --- calls and talk ---
+// The call handlers, ReleaseCall and SetCallsAfterTalk live in
+// order_calls.cpp; the talk handlers, Tick and CheckTalkLimit in
+// order_talk.cpp.
 
 bool tCustomMTF5::ReservedQuery1() { return true; }
 bool tCustomMTF5::ReservedQuery2() { return true; }

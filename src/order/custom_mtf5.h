@@ -109,6 +109,44 @@ public:
     std::string FullNumber(std::string_view phone);
     // --- end of party numbers, dial addresses, panel ---
 
+    // --- status operations ---
+    // A blank the host knows is taken into service (history "Взят
+    // оператором N" for a stored order, "Создан оператором N" for a new
+    // one): party A's call goes back to the session, or the account opens
+    // for the first calling phone; the directory lists are refilled and the
+    // account panel drawn.
+    void AfterCreate(bool loaded) override;
+    // Refuses an order with a sum or a talk.
+    bool CanPostpone() override;
+    // Whether the order can be put through: an account, a destination, both
+    // parties' numbers, a tariff for them and parties still free to change.
+    // Silent (no message left, the last-error text untouched) while the
+    // window fills its controls.
+    bool CanExecute() override;
+    // An account and no talk running on the connection.
+    bool CanDuplicate() override;
+    // Closes both parties' services (counting their cost once), prices party
+    // B finally and archives; `fromDuplicate` keeps party A's call for the
+    // copy. A refusal leaves the status as it was.
+    bool Archive(bool fromDuplicate) override;
+    // The same for annulment, after CheckAnnul agrees; the window shows the
+    // order again when it is refused.
+    bool Annul(bool fromDuplicate) override;
+    // Puts an order without a sum back in the queue, closing its services.
+    bool Postpone() override;
+    // Authorizes the account and, when the order can be put through (or is
+    // already connected), has the host execute it.
+    bool Execute() override;
+    // Makes a copy of the order through the host and then keeps (mode 0),
+    // archives (1) or annuls (2) this one; any other mode makes no copy.
+    // Party A's call, when it is up, goes over to the copy. Every change of
+    // a session begun here is ended, whatever fails on the way. Answers the
+    // copy, null when none was made.
+    tRMTBlank* Duplicate(int32_t mode) override;
+    // Gives party A's call back to the session when the call is flagged so.
+    virtual void DetachSessionCallA();
+    // --- end of status operations ---
+
     // --- operations the order blank adds, in slot order -------------------------
     // Creates TarSession for this blank (replacing one it had).
     virtual void CreateTariffSession();
@@ -163,7 +201,9 @@ public:
     // Whether the account identity changed since the session was opened;
     // always so for the order blank.
     virtual bool AccountChanged();
-    // Will set the call states after the talk of the given kind.
+    // Tells the host's calls how the talk ended: kind 1 gives both calls
+    // value 4; kind 3 (the talk used up the maximal duration) gives call A
+    // value 9 and drops an outgoing call B; other kinds change nothing.
     virtual void SetCallsAfterTalk(int32_t kind, uint8_t cause);
     // Prices party B finally before the order is closed: opens, starts and
     // updates party B's service with the services as they are now. False
@@ -214,7 +254,8 @@ public:
                                                                   std::string_view tariffNumber,
                                                                   bool isPartyA, int32_t channel,
                                                                   std::string_view services);
-    // Will clear the talk record of a duplicate.
+    // Clears the talk record, sums and notes of a fresh duplicate; the
+    // ordered time is moved up to now when it has passed.
     virtual void ResetForCopy();
     virtual int32_t GetAccountCurrId();
     // The name CurrencyList gives AccountCurrId (the stored name without a
@@ -228,21 +269,25 @@ public:
     // The account-opening hook (mode 0 activate, 1 view): the order blank
     // opens no account and leaves the error code as it is.
     virtual bool AuthorizeAccount(int32_t mode, int32_t& errorCode);
-    // Will check whether the order may be annulled, with the refusal message;
-    // no objection until then.
+    // Whether the order may be annulled: no talk, no sum (party B priced
+    // with its services when it never was) and notes when the catalogue has
+    // any. `message` gets the refusal, or the last-error text as it stands.
     virtual bool CheckAnnul(std::string& message);
-    // Will stamp the execution time, status and history; the base's step until then.
+    // Stamp the execution time (the talk's begin, else now), the status and
+    // the history line, then tell the host through the base step; when the
+    // host refuses, the blank is left as it was before.
     virtual bool DoArchive(bool flag);
-    // Will stamp the execution time, status and history; the base's step until then.
     virtual bool DoAnnul(bool flag);
-    // Will bind the account, set the status and history; the base's step until then.
+    // Binds the account, sets the status and history, then the base step;
+    // likewise undone when the host refuses.
     virtual bool DoPostpone();
     // The panel template: the override file beside the library, else the
     // library's resource for the screen size, else the default.
     virtual std::string GetPanelTemplate();
     // The built-in panel template.
     virtual std::string GetDefaultPanelTemplate();
-    // Will release a party's call and stamp its service.
+    // Asks the host to release a call that has a channel and is up; the
+    // service given (may be null) gets the release time as its ConnTime.
     virtual void ReleaseCall(tRMTCall* call, tBlankTarService* service);
     // Opens the account (AuthorizeAccount: mode 0 to activate, 1 to view),
     // redraws the panel on success, filters the services when the account
@@ -404,6 +449,68 @@ private:
     void CloseTariffService(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t elapsed,
                             int32_t closeCode, std::string_view text);
     // --- end of services and tariffication ---
+
+    // --- calls and talk ---
+    // The host's calls of party A and B and the talk between them: the
+    // tariff services are opened, started, updated and finished as the calls
+    // come and go. Events for calls of any other party letter run only the
+    // base behaviour.
+public:
+    // Forced auto-dial of a party switched to a new phone whose call has no
+    // channel yet; a periodic update of the running services; the talk view.
+    void Tick() override;
+    // Party A: hands the call to the session, opens the account for the
+    // caller and puts a new calling number first in LocPhones.
+    void CallAttached(tRMTCall* call) override;
+    // Finishes the party's service; an incoming call A that leaves a blank
+    // without a connection reopens the account for the first calling phone.
+    void CallDetached(tRMTCall* call) override;
+    // Finishes the party's service; party A reopens the account for the
+    // first calling phone. The cause is not used.
+    void CallReleased(tRMTCall* call, int32_t cause) override;
+    // The party's service takes the call's connection data.
+    void CallDataChanged(tRMTCall* call) override;
+    // A call down stops the running services (a service only opened is
+    // finished); the drop rule of the channel; for party A the archive on
+    // host setting 104 or the return to its first dial address.
+    void CallStateChanged(tRMTCall* call) override;
+    // Opens (and, during a talk, starts) the party's service afresh; answers
+    // whether the account allows a talk.
+    bool CallAnswered(tRMTCall* call) override;
+    // The connection is set up: call values for calls that are down, services
+    // for calls that are up, AttachTime, the calls made to dial.
+    void TalkStarted() override;
+    // After the base check: a newly typed phone found in the party's dial
+    // list switches the party's call to it and sets the party's AutoDial.
+    bool CheckTalkLimit() override;
+    void ResetTalk() override;
+    void TalkAborted() override;
+    bool CanStartTalk() override;
+    // Starts both services; a failed start or update releases the
+    // connection instead of starting the talk.
+    void StartTalk() override;
+    void TalkProgress(uint8_t flag) override;
+    void TalkEnded(int32_t kind, uint8_t cause) override;
+    void CallNumberChanged(tRMTCall* call) override;
+    // Nothing charged to the party yet (sum and service cost 0).
+    bool CanAttachParty(char letter) override;
+    // Nothing charged to the party and no talk made yet.
+    bool CanUseParty(char letter) override;
+    bool IsReady() override;
+
+private:
+    // The party's service (may be null) takes the call's connection data when
+    // the host answers it.
+    static void PassConnectionData(const tRMTCall& call, tBlankTarService* service);
+    // Drops a call that ended with cause 11 (unless it is on a "СЛМ" channel
+    // and `slmSetting` is 0) or with cause 0 on a channel not directed
+    // "исход"; channels of the exempt types are never dropped.
+    static void ApplyDropRule(const tRMTCall& call, int32_t endCause, const req::tIntSetting& slmSetting);
+    // CheckTalkLimit's switch of one party to its newly typed phone.
+    void SwitchToNewPhone(char letter, std::string& newPhones, uint8_t& autoDial);
+    // Tick's forced dial of one party.
+    void ForceAutoDial(char letter, uint8_t& autoDial);
+    // --- end of calls and talk ---
 
 protected:
     // The text form as a Name=Value list: the base keys (history included),

@@ -489,6 +489,17 @@ TEST_F(OrderTariffsTest, StartingAPartyAgainClosesTheServiceItHadFirst) {
     EXPECT_EQ(blank.TarServiceA->State, tState::Opened);
 }
 
+TEST_F(OrderTariffsTest, ABlankFreedWithAnOpenChargeClosesIt) {
+    calls['A'] = {0x900, "111", 5, false};
+    {
+        TariffOrder gone(0x701, 0, 1, 0);
+        gone.NumberA = blank.NumberA;
+        ASSERT_TRUE(gone.StartTariffA());
+        gone.TarServiceA->Start(5, 0, Now(), "111", "", false);
+    }
+    EXPECT_EQ(Count(tar::kOpCloseService), 1u);
+}
+
 TEST_F(OrderTariffsTest, StartingAPartyReportsWhatStandsInTheWay) {
     EXPECT_FALSE(blank.StartTariffA());  // no call: nothing asked
     EXPECT_TRUE(tariff.Requests().empty());
