@@ -4,7 +4,10 @@ add_library(vx_warnings INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(vx_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough -Werror
+    # At -O2 and above GCC 12 reports null dereferences inside libstdc++'s own
+    # string and vector code; the check runs in the unoptimised test build.
+    $<$<CONFIG:Debug>:-Wnull-dereference>)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 reports std::string's own copies as overlapping at -O2 and above
