@@ -14,6 +14,7 @@
 #include "order/custom_mtf5.h"
 #include "platform/cp1251.h"
 #include "support/fake_host.h"
+#include "support/test_order_kind.h"
 #include "tariff/tar_request.h"
 
 namespace vx {
@@ -21,24 +22,12 @@ namespace {
 
 using test::FakeHost;
 
-class OrderBlank : public tCustomMTF5 {
+class OrderBlank : public test::TestOrder<OrderBlank> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
 };
 
-class OrderBlankClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<OrderBlank>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const OrderBlankClass kOrderClass;
-const tBlankClass& OrderBlank::Class() const { return kOrderClass; }
+const auto& kOrderClass = OrderBlank::KindClass();
 
 constexpr vx_handle_t kBlankHandle = 0x700;
 constexpr vx_handle_t kCallA = 0x901;

@@ -14,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 #include "support/fake_host.h"
+#include "support/test_order_kind.h"
 #include "ticket/ticket_mtf.h"
 
 namespace vx {
@@ -21,24 +22,12 @@ namespace {
 
 using test::FakeHost;
 
-class FieldsBlank : public tCustomMTF5 {
+class FieldsBlank : public test::TestOrder<FieldsBlank> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
 };
 
-class FieldsBlankClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<FieldsBlank>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const FieldsBlankClass kFieldsClass;
-const tBlankClass& FieldsBlank::Class() const { return kFieldsClass; }
+const auto& kFieldsClass = FieldsBlank::KindClass();
 
 // A value area as the host sends it: kind, capacity, then the data bytes
 // filled with a marker so that untouched bytes show.

@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 #include "support/fake_host.h"
+#include "support/test_order_kind.h"
 
 namespace vx {
 namespace {
@@ -17,24 +18,12 @@ namespace {
 using namespace std::string_literals;
 using test::FakeHost;
 
-class OrderBlank : public tCustomMTF5 {
+class OrderBlank : public test::TestOrder<OrderBlank> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
 };
 
-class OrderBlankClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<OrderBlank>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const OrderBlankClass kOrderClass;
-const tBlankClass& OrderBlank::Class() const { return kOrderClass; }
+const auto& kOrderClass = OrderBlank::KindClass();
 
 // The base lines of a new blank without host handle, created at the fixed
 // time by operator 7.
