@@ -1,6 +1,8 @@
 // Loading the library registers the ticket kind and its window.
 #include "ticket/ticket_mtf.h"
+#include "order/order_dialogs.h"
 #include "windows/stand_in_window.h"
+#include "windows/window_dialogs.h"
 
 namespace vx {
 namespace {
@@ -20,6 +22,8 @@ bool OnTicketStop(int32_t& code) {
 struct TicketModule {
     TicketModule() {
         RegisterPlugin(&TicketMTFClass(), &kTicketWindowClass, OnTicketStart, OnTicketStop, nullptr);
+        // The blanks' questions go to the plug-in's own dialogs.
+        SetOrderDialogs(std::make_unique<tWindowDialogs>());
     }
 };
 const TicketModule kRegistration;

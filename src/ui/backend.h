@@ -1,0 +1,46 @@
+// The backend of the widget layer, chosen once in the build: the headless
+// backend (Linux, every unit test) or the Win32 backend (Windows builds). It
+// mirrors the model onto the screen, runs modal loops and timers, measures
+// text, and feeds the operator's input to the forms.
+#pragma once
+
+#include "ui/geometry.h"
+#include "ui/text_metrics.h"
+
+namespace vx::ui {
+
+class tControl;
+class tForm;
+class tTimer;
+class tPopupMenu;
+
+class tBackend {
+public:
+    virtual ~tBackend() = default;
+
+    virtual const tTextMetrics& Metrics() const = 0;
+    // Caption height and frame sizes of a form with this border.
+    virtual tRect FrameInsets(const tForm& form) const = 0;
+
+    // Runs a modal loop until the form has a modal result; answers it.
+    virtual int RunModal(tForm& form) = 0;
+    virtual void FormShown(tForm& form) = 0;
+    virtual void FormHidden(tForm& form) = 0;
+    virtual bool IsForeground(const tForm& form) const = 0;
+
+    // Mirroring: something of the control changed / it is going away.
+    virtual void ControlChanged(tControl& control) = 0;
+    virtual void ControlDestroyed(tControl& control) = 0;
+    virtual void FocusChanged(tForm& form, tControl* focused) = 0;
+    virtual void TimerChanged(tTimer& timer) = 0;
+    virtual void TimerDestroyed(tTimer& timer) = 0;
+    virtual void PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) = 0;
+    // The operator pressed a mouse button on a control meant for dragging
+    // the window (a caption-less dialog's message).
+    virtual void BeginDragWindow(tForm& form) = 0;
+};
+
+// The build's backend.
+tBackend& Backend();
+
+}  // namespace vx::ui

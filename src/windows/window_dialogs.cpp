@@ -1,0 +1,20 @@
+#include "windows/window_dialogs.h"
+
+#include "windows/add_cash_dialog.h"
+#include "windows/duplicate_dialog.h"
+#include "windows/message_dialog.h"
+
+namespace vx {
+
+int32_t tWindowDialogs::ShowMessageDialog(std::string_view text, tDialogKind kind, tDialogButtons buttons,
+                                          int32_t timeoutResult, int32_t timeoutSeconds) {
+    return vx::ShowMessageDialog(text, kind, buttons, timeoutResult, timeoutSeconds);
+}
+
+int32_t tWindowDialogs::AskDuplicateAction() { return vx::AskDuplicateAction(); }
+
+bool tWindowDialogs::ShowAddCash(double& amount, std::string_view currencyName) {
+    return vx::ShowAddCash(amount, currencyName);
+}
+
+}  // namespace vx
