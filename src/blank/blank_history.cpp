@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "blank/blank_keys.h"
 #include "blank/conversions.h"
 #include "frame/plugin_error.h"
 #include "platform/cp1251.h"
@@ -14,8 +15,8 @@ namespace vx {
 namespace {
 
 constexpr char kSeparator = '|';
-constexpr std::string_view kCountKey = "H.Count";
-constexpr std::string_view kLinePrefix = "H.";
+constexpr std::string_view kCountKey = kKeyHistoryCount;
+constexpr std::string_view kLinePrefix = kKeyHistoryLine;
 
 // Characters [from, from + n) of a 0-based view, trimmed and read as a number.
 std::optional<int32_t> NumberAt(std::string_view line, std::size_t from, std::size_t n) {
@@ -24,6 +25,14 @@ std::optional<int32_t> NumberAt(std::string_view line, std::size_t from, std::si
 }
 
 }  // namespace
+
+tHourLine ReadHourLine(std::string_view line, TDateTime& hour) {
+    if (line.empty() || line[0] != 'H') return tHourLine::Skipped;
+    const auto y = NumberAt(line, 1, 4), mo = NumberAt(line, 5, 2), d = NumberAt(line, 7, 2),
+               h = NumberAt(line, 9, 2);
+    if (!y || !mo || !d || !h) return tHourLine::Skipped;
+    return TryEncodeDateTime(*y, *mo, *d, *h, 0, 0, 0, hour) ? tHourLine::Valid : tHourLine::Invalid;
+}
 
 int tBlankHistory::AddEntry(std::string_view text, TDateTime time) {
     std::string line = DateTimeToStamp(time);
@@ -70,13 +79,13 @@ void tBlankHistory::FromLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         if (line.empty()) continue;
         if (line[0] == 'H') {
-            auto y = NumberAt(line, 1, 4), mo = NumberAt(line, 5, 2), d = NumberAt(line, 7, 2),
-                 h = NumberAt(line, 9, 2);
-            if (!y || !mo || !d || !h) continue;
-            TDateTime t;
-            if (!TryEncodeDateTime(*y, *mo, *d, *h, 0, 0, 0, t))
-                throw PluginError("history hour line is not a valid date and hour: " + line);
-            hour = t;
+            TDateTime t = 0;
+            switch (ReadHourLine(line, t)) {
+                case tHourLine::Skipped: break;
+                case tHourLine::Valid: hour = t; break;
+                case tHourLine::Invalid:
+                    throw PluginError("history hour line is not a valid date and hour: " + line);
+            }
         } else if (line[0] == 'I') {
             auto mi = NumberAt(line, 1, 2), s = NumberAt(line, 3, 2);
             if (!mi || !s) continue;

@@ -33,6 +33,17 @@ private:
     std::vector<std::string> lines_;
 };
 
+// How an hour line of the compact form reads ("H" + YYYYMMDDHH: year from
+// characters 2-5, month 6-7, day 8-9, hour 10-11, each trimmed and read as a
+// decimal number). The one rule for it: FromLines, and the journal's quick
+// reading of stored texts, which must refuse what loading refuses.
+enum class tHourLine {
+    Skipped,  // not an hour line, or a part missing or not a number
+    Valid,    // `hour` holds the date and hour
+    Invalid,  // numbers that make no valid date and hour: loading fails
+};
+tHourLine ReadHourLine(std::string_view line, TDateTime& hour);
+
 // The history's keys in a blank's saved text: "H.Count" and "H.0", "H.1" ...
 void SaveHistory(StringList& text, const tBlankHistory& history);
 void LoadHistory(const StringList& text, tBlankHistory& history);

@@ -17,5 +17,8 @@ inline constexpr std::string_view kKeyFirstOperator = "99.-10";
 inline constexpr std::string_view kKeyLastOperator = "99.-11";
 inline constexpr std::string_view kKeyCloseTime = "99.-12";
 inline constexpr std::string_view kKeyOrderedDuration = "14";
+// The history: "H.Count", then the compact form's lines "H.0", "H.1", ...
+inline constexpr std::string_view kKeyHistoryCount = "H.Count";
+inline constexpr std::string_view kKeyHistoryLine = "H.";
 
 }  // namespace vx

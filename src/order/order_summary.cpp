@@ -1,6 +1,8 @@
 // Summary texts of the order blank: the journal line of an order stored as
 // text, and the column and party texts of the host's order lists.
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "frame/dial_address.h"
 #include "frame/host_objects.h"
 #include "frame/host_requests.h"
+#include "blank/blank_history.h"
 #include "blank/blank_keys.h"
 #include "order/custom_mtf5.h"
 #include "order/order_keys.h"
@@ -47,7 +50,9 @@ std::string CategoryOf(int32_t categType) { return categType > 0 ? CategoryName(
 // without making and loading a whole temporary blank (which costs several
 // times more: every key, the history, the lists and the tariff session of a
 // blank). The values read are those the blank's loading gives the same
-// fields, and the line is built by the same function as a blank's own.
+// fields, and the line is built by the same function as a blank's own. A
+// text the loading refuses (an hour line of its history that makes no valid
+// date and hour, judged by the history's own ReadHourLine) has no line.
 
 namespace {
 
@@ -92,23 +97,40 @@ std::string SummaryText(const tSummaryData& d, std::string_view kindName, Prefix
 // Names compare without regard to case; the first line of a name counts, as
 // in the blank's loading.
 enum tSummaryKey { kSumStatus, kSumCateg, kSumPlace, kSumCode, kSumPhones, kSumLocPhones,
-                   kSumTalkA, kSumTalkB, kSumPrior, kSumPriorOld, kSummaryKeys };
+                   kSumTalkA, kSumTalkB, kSumPrior, kSumPriorOld, kSumHistoryCount, kSummaryKeys };
 constexpr std::string_view kSummaryKeyNames[kSummaryKeys] = {
     kKeyStatus, kKeyCategType, kKeyDestPlace, kKeyDestCode, kKeyDestPhones, kKeyLocPhones,
-    kKeyTalkNumberA, kKeyTalkNumberB, kKeyPriorService, kKeyPriorServiceOld};
+    kKeyTalkNumberA, kKeyTalkNumberB, kKeyPriorService, kKeyPriorServiceOld, kKeyHistoryCount};
 
-// The values of the summary keys in a stored text (lines end at CR LF, CR or
-// LF; a name is what precedes the first "="); views into `text`.
+// A line of the stored history ("H." and its index in decimal without
+// leading zeros, the spelling loading looks for) and its value.
+struct tHistoryLine {
+    int32_t Index;
+    std::string_view Value;
+};
+
+// The values of the summary keys and the history lines of a stored text
+// (lines end at CR LF, CR or LF; a name is what precedes the first "=");
+// views into `text`.
 struct tStoredValues {
     std::string_view Value[kSummaryKeys];
     bool Found[kSummaryKeys] = {};
+    std::vector<tHistoryLine> History;  // in the order of the text
 };
 
-tStoredValues ReadSummaryKeys(std::string_view text) {
-    tStoredValues out;
-    int missing = kSummaryKeys;
+// The index of a history line's name, when it is one.
+std::optional<int32_t> HistoryIndex(std::string_view name) {
+    if (name.size() <= kKeyHistoryLine.size() || !SameText(name.substr(0, kKeyHistoryLine.size()), kKeyHistoryLine))
+        return std::nullopt;
+    const std::string_view digits = name.substr(kKeyHistoryLine.size());
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return ParseInt32(digits);
+}
+
+void ReadStoredValues(std::string_view text, tStoredValues& out) {
     std::size_t i = 0;
-    while (i < text.size() && missing > 0) {
+    while (i < text.size()) {
         std::size_t end = i;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         const std::string_view line = text.substr(i, end - i);
@@ -117,20 +139,44 @@ tStoredValues ReadSummaryKeys(std::string_view text) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view name = line.substr(0, eq);
+        if (const auto index = HistoryIndex(name)) {
+            out.History.push_back({*index, line.substr(eq + 1)});
+            continue;
+        }
         for (int k = 0; k < kSummaryKeys; ++k) {
             if (!out.Found[k] && SameText(name, kSummaryKeyNames[k])) {
                 out.Found[k] = true;
                 out.Value[k] = line.substr(eq + 1);
-                --missing;
                 break;
             }
         }
     }
-    return out;
 }
 
-tSummaryData SummaryOfStoredText(std::string_view text) {
-    const tStoredValues v = ReadSummaryKeys(text);
+// Whether loading the text would fail: its history, read as loading reads
+// it (the lines "H.0" up to "H.Count" - 1, the first line of each index),
+// holds an hour line whose numbers make no valid date and hour.
+bool HistoryRefused(tStoredValues& v) {
+    const int32_t count = StrToIntDef(v.Value[kSumHistoryCount], 0);
+    if (count <= 0 || v.History.empty()) return false;
+    std::stable_sort(v.History.begin(), v.History.end(),
+                     [](const tHistoryLine& a, const tHistoryLine& b) { return a.Index < b.Index; });
+    int32_t previous = -1;
+    for (const tHistoryLine& line : v.History) {
+        if (line.Index >= count) break;
+        if (line.Index == previous) continue;  // a later line of the same name
+        previous = line.Index;
+        TDateTime hour = 0;
+        if (ReadHourLine(line.Value, hour) == tHourLine::Invalid) return true;
+    }
+    return false;
+}
+
+// The journal's data of a stored text; none when loading the text fails.
+std::optional<tSummaryData> SummaryOfStoredText(std::string_view text) {
+    tStoredValues v;
+    ReadStoredValues(text, v);
+    if (HistoryRefused(v)) return std::nullopt;
     tSummaryData d;
     // Numbers read as the blank's loading reads them: a missing or
     // malformed status is in service, a missing category 0.
@@ -167,8 +213,11 @@ std::string tCustomMTF5::SummaryLine() {
 std::string tCustomMTF5Class::DescribeData(std::string_view data) const {
     if (data.empty()) return {};
     try {
+        // A text the blank's loading refuses has no line.
+        const std::optional<tSummaryData> d = SummaryOfStoredText(data);
+        if (!d) return {};
         // The prefix as the blank's LongDistancePrefix asks for it.
-        return SummaryText(SummaryOfStoredText(data), GetKindName(),
+        return SummaryText(*d, GetKindName(),
                            [] { return req::GetHostSettingText(req::kSettingLongDistancePrefix); });
     } catch (...) {
         return {};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/dial_address.h"
+#include "frame/plugin_error.h"
 #include "frame/records.h"
 #include "order/custom_mtf5.h"
 #include "order/order_categories.h"
@@ -158,8 +159,50 @@ TEST_F(OrderSummaryTest, TailNamesTheCategoryElseThePriorService) {
     EXPECT_EQ(kSummaryClass.DescribeData(Stored({{"PriorService", "old"}})), Line("         ->  ()", "Order-old"));
 }
 
+// A stored text whose loading fails has no line: an hour line of its history
+// whose numbers make no valid date and hour. Lines the loading skips, or does
+// not read, change nothing.
+TEST_F(OrderSummaryTest, HistoryHourLineThatLoadingRefusesGivesNoLine) {
+    struct Case {
+        const char* trace;
+        std::vector<std::string> history;  // lines of the text after "H.Count=3"
+        bool refused;
+    };
+    const Case cases[] = {
+        {"valid hour", {"H.0=H2017060216", "H.1=I2330x"}, false},
+        {"29 February of a leap year", {"H.0=H2016022923"}, false},
+        {"month 0", {"H.0=H2017000216"}, true},
+        {"month 13", {"H.0=H2017130216"}, true},
+        {"day 0", {"H.0=H2017060016"}, true},
+        {"day past the month's end", {"H.1=H2017063116"}, true},
+        {"29 February of a common year", {"H.2=H2017022910"}, true},
+        {"hour 24", {"H.0=H2017060224"}, true},
+        {"year 0", {"H.0=H0000060210"}, true},
+        {"a negative part", {"H.0=H2017-10210"}, true},
+        {"parts are trimmed", {"H.0=H 201 6 2 9"}, false},
+        {"... and then judged", {"H.0=H 20113 2 9"}, true},
+        {"a part that is no number: skipped", {"H.0=H2017a10216"}, false},
+        {"too short for the hour: skipped", {"H.0=H20170600"}, false},
+        {"not an hour line", {"H.0=h2017130216", "H.1=I9999"}, false},
+        {"name case is ignored", {"h.1=H2017130216"}, true},
+        {"a leading zero is another name", {"H.01=H2017130216"}, false},
+        {"beyond H.Count", {"H.3=H2017130216"}, false},
+        {"the first line of a name counts", {"H.0=H2017060216", "H.0=H2017130216"}, false},
+        {"... and refuses", {"H.0=H2017130216", "H.0=H2017060216"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        std::string text = Stored({{"5", "P"}}) + "H.Count=3\r\n";
+        for (const std::string& line : c.history) text += line + "\r\n";
+        EXPECT_EQ(kSummaryClass.DescribeData(text).empty(), c.refused);
+    }
+    // Without a count no history line is read.
+    EXPECT_NE(kSummaryClass.DescribeData(Stored({{"H.0", "H2017130216"}})), "");
+}
+
 // The line of a stored text is read from the text's lines directly; it must
-// be the line of a blank of the kind loaded from that text, whatever the text.
+// be the line of a blank of the kind loaded from that text, whatever the text,
+// and no line where loading the text fails.
 TEST_F(OrderSummaryTest, StoredTextGivesTheLineOfABlankLoadedFromIt) {
     const std::vector<std::vector<std::string>> values = {
         {"99.-1", "5", "6", "2", "1", "", " 6 ", "x"},
@@ -178,6 +221,23 @@ TEST_F(OrderSummaryTest, StoredTextGivesTheLineOfABlankLoadedFromIt) {
     const std::string breaks[] = {"\r\n", "\n", "\r", "\r\r\n"};
     std::mt19937 random(11);
     auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    // History lines: counts, names and hour lines of valid and invalid parts.
+    const std::string historyCounts[] = {"0", "1", "2", "4", " 3", "x", "-1"};
+    const std::string historyNames[] = {"H.0", "H.1", "h.2", "H.3", "H.01", "H.", "H.x"};
+    const std::string years[] = {"2017", "2016", "0000", "0001", "-001", " 201", "20a7"};
+    const std::string months[] = {"01", "02", "06", "12", "00", "13", "-1", " 2", "a"};
+    const std::string days[] = {"01", "28", "29", "30", "31", "00", "32", "-1", "9 "};
+    const std::string hours[] = {"00", "16", "23", "24", "99", "-1", " 5", ""};
+    auto historyLine = [&]() -> std::string {
+        switch (pick(5)) {
+            case 0: return "H.Count=" + historyCounts[pick(std::size(historyCounts))];
+            case 1: return historyNames[pick(std::size(historyNames))] + "=I" + std::to_string(1000 + pick(9000)) + "x";
+            default:
+                return historyNames[pick(std::size(historyNames))] + "=H" + years[pick(std::size(years))] +
+                       months[pick(std::size(months))] + days[pick(std::size(days))] + hours[pick(std::size(hours))];
+        }
+    };
+    int refused = 0;
 
     for (const std::string prefix : {"", "8", "0"}) {
         if (!prefix.empty()) HostPrefix(prefix);  // none: the host has no setting
@@ -187,8 +247,10 @@ TEST_F(OrderSummaryTest, StoredTextGivesTheLineOfABlankLoadedFromIt) {
                 std::string text;
                 for (int n = int(pick(16)); n > 0; --n) {
                     std::string line;
-                    switch (pick(6)) {
+                    switch (pick(8)) {
                         case 0: line = junk[pick(std::size(junk))]; break;
+                        case 6:
+                        case 7: line = historyLine(); break;
                         case 1: line = names[pick(std::size(names))] + "=" + std::to_string(pick(7)); break;
                         case 2:  // bytes of every kind, line breaks and "=" among them
                             for (std::size_t b = pick(40); b > 0; --b) line += char(pick(256));
@@ -200,17 +262,28 @@ TEST_F(OrderSummaryTest, StoredTextGivesTheLineOfABlankLoadedFromIt) {
                     }
                     text += line + breaks[pick(std::size(breaks))];
                 }
+                // Often a history count, so that the hour lines are read.
+                if (pick(2) == 0) text += "H.Count=" + std::to_string(1 + pick(4)) + "\r\n";
                 if (pick(4) == 0 && !text.empty()) text.pop_back();  // no break after the last line
                 SCOPED_TRACE(::testing::PrintToString(text));
 
                 std::unique_ptr<tRMTBlank> copy = kind->Create(0, 0, -1, -1);
                 auto* order = dynamic_cast<tCustomMTF5*>(copy.get());
                 ASSERT_NE(order, nullptr);
-                order->LoadFromText(text);
-                ASSERT_EQ(kind->DescribeData(text), text.empty() ? "" : order->SummaryLine());
+                std::string line;
+                try {
+                    order->LoadFromText(text);
+                    line = order->SummaryLine();
+                } catch (const PluginError&) {
+                    ++refused;  // no line
+                }
+                ASSERT_EQ(kind->DescribeData(text), text.empty() ? "" : line);
             }
         }
     }
+    // Among the texts are refused ones, and most are given a line.
+    EXPECT_GT(refused, 100);
+    EXPECT_LT(refused, 1200);
 }
 
 TEST_F(OrderSummaryTest, OutsideTextNeverBreaksTheLine) {
