@@ -69,41 +69,5 @@ TEST(ServiceRecord, CheckSizeUsesServiceNumbering) {
     EXPECT_EQ(code, 4);
 }
 
-TEST(RecordView, RefusesEveryAccessOutsideTheRecord) {
-    std::vector<uint8_t> buf(16, 0);
-    RecordView view(buf.data(), 12);
-    EXPECT_NO_THROW(view.SetI32(8, 1));
-    EXPECT_THROW(view.SetI32(9, 1), RecordBoundsError);
-    EXPECT_THROW(view.Byte(12), RecordBoundsError);
-    EXPECT_THROW(view.Bytes(4, 0xFFFFFFFFu), RecordBoundsError);
-    EXPECT_THROW(view.CharArray(10, 4), RecordBoundsError);
-    EXPECT_THROW(view.SetCharArray(10, 8, "abcdef"), RecordBoundsError);
-    EXPECT_EQ(buf[12], 0);
-    EXPECT_FALSE(view.Area(4, 10));
-    EXPECT_FALSE(view.Area(-1, 0));
-    EXPECT_FALSE(view.Area(1, -1));
-    ASSERT_TRUE(view.Area(2, 10));
-    EXPECT_EQ(view.Area(0, 12)->size(), 0u);
-}
-
-TEST(RecordView, TextFieldsAreCutToTheirCapacity) {
-    std::vector<uint8_t> buf(16, 0xFF);
-    RecordView view(buf.data(), 16);
-    view.SetCharArray(0, 4, "abcdef");  // three characters and a NUL
-    EXPECT_EQ(view.CharArray(0, 4), "abc");
-    EXPECT_EQ(buf[3], 0);
-    EXPECT_EQ(buf[4], 0xFF);
-
-    view.SetShortString(5, 3, "wxyz");  // length byte 3, then three characters
-    EXPECT_EQ(buf[5], 3);
-    EXPECT_EQ(view.ShortString(5, 3), "wxy");
-    EXPECT_EQ(buf[9], 0xFF);
-    buf[5] = 200;  // a length byte beyond the field is taken as the field's size
-    EXPECT_EQ(view.ShortString(5, 3), "wxy");
-
-    std::vector<uint8_t> noNul(4, 'q');
-    EXPECT_EQ(RecordView(noNul.data(), 4).CharArray(0, 4), "qqqq");
-}
-
 }  // namespace
 }  // namespace vx

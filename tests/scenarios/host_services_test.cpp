@@ -89,18 +89,18 @@ protected:
     int32_t Authorise(int32_t number, vx::TDateTime saleDate, int32_t place, int32_t mode = 1) {
         ServiceCall c(1396, 20);
         Record r = c.Inner();
-        r.SetF64(48, clock_.Now());
+        r.SetDouble(48, clock_.Now());
         r.SetI32(56, mode);
         r.SetI32(60, 1);
         r.SetI32(109, 5);
         r.SetI32(113, 1263);
         r.SetI32(117, 133);
         r.SetI32(133 + 0, number);
-        r.SetF64(133 + 4, saleDate);
+        r.SetDouble(133 + 4, saleDate);
         r.SetI32(133 + 12, place);
         r.SetI32(133 + 161, -1);
         EXPECT_TRUE(c.Send(host_));
-        last_ = c.Inner().Bytes(133, 1263);
+        last_ = c.Inner().CopyBytes(133, 1263);
         return c.Result() == 0 ? 0 : c.Error();
     }
     void AuthoriseGood() { ASSERT_EQ(Authorise(1001, vx::EncodeDateTime(2024, 5, 1, 9, 30, 0), 2), 0); }
@@ -111,9 +111,9 @@ protected:
         Record r = c.Inner();
         r.SetI32(48, 0);
         r.SetI32(52, 12);
-        r.SetF64(56, clock_.Now());
-        r.SetChars(64, 65, number);
-        r.SetChars(133, 1025, services);
+        r.SetDouble(56, clock_.Now());
+        r.SetCharArray(64, 65, number);
+        r.SetCharArray(133, 1025, services);
         r.SetI32(1162, 7);
         EXPECT_TRUE(c.Send(host_));
         EXPECT_EQ(c.Result(), 0) << transcript_.Text();
@@ -124,7 +124,7 @@ protected:
         Record r = c.Inner();
         r.SetI32(48, handle);
         r.SetI32(52, seconds);
-        r.SetChars(73, 1025, services);
+        r.SetCharArray(73, 1025, services);
         EXPECT_TRUE(c.Send(host_));
         EXPECT_EQ(c.Result(), 0);
         return c.Inner().I64(1126);
@@ -135,7 +135,7 @@ protected:
         r.SetI32(48, handle);
         r.SetI32(52, seconds);
         r.SetI32(64, 8);
-        r.SetChars(72, 1025, services);
+        r.SetCharArray(72, 1025, services);
         EXPECT_TRUE(c.Send(host_));
         cost = c.Inner().I64(1105);
         return c.Result() == 0 ? 0 : c.Error();
@@ -145,12 +145,12 @@ protected:
         Record r = c.Inner();
         r.SetI32(48, kLink);
         r.SetI32(52, 12);
-        r.SetF64(56, clock_.Now());
+        r.SetDouble(56, clock_.Now());
         r.SetI32(72, 1);
         r.SetI32(76, 80);
         r.SetI32(80, 1110);
-        r.SetChars(80 + 4, 65, number);
-        r.SetChars(80 + 73, 1025, services);
+        r.SetCharArray(80 + 4, 65, number);
+        r.SetCharArray(80 + 73, 1025, services);
         EXPECT_TRUE(c.Send(host_));
         seconds = c.Inner().I32(64);
         return c.Result() == 0 ? 0 : c.Error();
@@ -170,11 +170,11 @@ protected:
 TEST_F(HostTest, AuthorisedTicketAnswersItsDefaultsAndItsAccount) {
     AuthoriseGood();
     Record block(last_.data(), static_cast<uint32_t>(last_.size()));
-    EXPECT_EQ(block.F64(4), vx::EncodeDate(2024, 5, 1));  // the ticket's own sale date
+    EXPECT_EQ(block.Double(4), vx::EncodeDate(2024, 5, 1));  // the ticket's own sale date
     EXPECT_EQ(block.I32(12), 2);
-    EXPECT_EQ(block.Chars(28, 129), "8495");
-    EXPECT_EQ(block.Chars(165, 65), "Петров"_cp);
-    EXPECT_EQ(block.Chars(234, 1025), "Срочный"_cp);
+    EXPECT_EQ(block.CharArray(28, 129), "8495");
+    EXPECT_EQ(block.CharArray(165, 65), "Петров"_cp);
+    EXPECT_EQ(block.CharArray(234, 1025), "Срочный"_cp);
 
     ServiceCall account(109, 21);
     ASSERT_TRUE(account.Send(host_));
@@ -296,7 +296,7 @@ TEST_F(HostTest, AddCashKeepsToTheTicketsCurrencyAndBalance) {
 TEST_F(HostTest, DestinationByCodeFillsTheLongSlot) {
     ServiceCall c(699, 300, -1);
     Record r = c.Inner();
-    r.SetChars(48, 129, "8495");
+    r.SetCharArray(48, 129, "8495");
     r.SetI32(185, 1);
     r.SetI32(189, 193);
     r.SetI32(193, 506);
@@ -304,14 +304,14 @@ TEST_F(HostTest, DestinationByCodeFillsTheLongSlot) {
     ASSERT_EQ(c.Result(), 0);
     EXPECT_EQ(r.I32(185), 1);
     Record slot = r.Sub(193, 506);
-    EXPECT_EQ(slot.Chars(4, 17), "8495");
-    EXPECT_EQ(slot.Chars(25, 129), "Москва,Столица"_cp);
-    EXPECT_EQ(slot.Chars(158, 81), "0701");
-    EXPECT_EQ(slot.Chars(243, 81), "09,08");
+    EXPECT_EQ(slot.CharArray(4, 17), "8495");
+    EXPECT_EQ(slot.CharArray(25, 129), "Москва,Столица"_cp);
+    EXPECT_EQ(slot.CharArray(158, 81), "0701");
+    EXPECT_EQ(slot.CharArray(243, 81), "09,08");
     EXPECT_EQ(slot.I32(502), 7);
 
     ServiceCall missing(699, 300, -1);
-    missing.Inner().SetChars(48, 129, "8000");
+    missing.Inner().SetCharArray(48, 129, "8000");
     missing.Inner().SetI32(185, 1);
     missing.Inner().SetI32(189, 193);
     missing.Inner().SetI32(193, 506);
@@ -322,7 +322,7 @@ TEST_F(HostTest, DestinationByCodeFillsTheLongSlot) {
 TEST_F(HostTest, SearchByNameFillsNoMoreSlotsThanOffered) {
     ServiceCall c(16151, 300, -1);
     Record r = c.Inner();
-    r.SetChars(48, 129, "%");
+    r.SetCharArray(48, 129, "%");
     r.SetI32(181, 1);
     r.SetI32(185, 1);  // one slot asked for, a spare one behind it
     r.SetI32(189, 193);
@@ -330,7 +330,7 @@ TEST_F(HostTest, SearchByNameFillsNoMoreSlotsThanOffered) {
     r.SetI32(193 + 158, 158);
     ASSERT_TRUE(c.Send(host_));
     EXPECT_EQ(r.I32(185), 1);
-    EXPECT_EQ(r.Sub(193 + 158, 158).Chars(4, 17), "");
+    EXPECT_EQ(r.Sub(193 + 158, 158).CharArray(4, 17), "");
 }
 
 // Requests of the catalogue about no object and about the switch's objects.
@@ -365,7 +365,7 @@ TEST_F(HostTest, RequestsAnswerWithinTheirRecords) {
         t.SetI32(9, 111);
         t.SetI32(13, 32768);
         EXPECT_TRUE(send(0, VX_REQ_GET_HOST_SETTING, text, code));
-        EXPECT_EQ(t.Chars(17, 32769), "8");
+        EXPECT_EQ(t.CharArray(17, 32769), "8");
     }
     {  // text-out: at most 128 characters and a NUL, nothing after +142
         auto rec = record(146);
@@ -373,10 +373,10 @@ TEST_F(HostTest, RequestsAnswerWithinTheirRecords) {
         r.SetI32(9, 128);
         r.SetI32(142, 0);
         EXPECT_TRUE(send(call.handle, VX_REQ_GET_CALL_NUMBER, rec, code));
-        EXPECT_EQ(r.Chars(13, 129), std::string(128, '7'));
+        EXPECT_EQ(r.CharArray(13, 129), std::string(128, '7'));
         EXPECT_EQ(r.I32(142), 0);
         EXPECT_EQ(r.I32(4), 0);  // the header's code
-        EXPECT_EQ(r.U8(8), 1);   // and success
+        EXPECT_EQ(r.Byte(8), 1);   // and success
     }
     {  // the call's information text fills the larger buffer it comes in
         call.info = "ab";
@@ -385,7 +385,7 @@ TEST_F(HostTest, RequestsAnswerWithinTheirRecords) {
         r.SetI32(9, 32769);
         EXPECT_TRUE(send(call.handle, VX_REQ_GET_CALL_INFO, rec, code));
         EXPECT_EQ(r.I32(9), 2);
-        EXPECT_EQ(r.Bytes(13, 2), "ab");
+        EXPECT_EQ(r.CopyBytes(13, 2), "ab");
     }
     {  // a record too small for its request is refused and left alone
         auto rec = record(12);
@@ -411,7 +411,7 @@ TEST_F(HostTest, RequestsAnswerWithinTheirRecords) {
         s.blank = "T1";
         auto rec = record(14);
         Record r(rec.data(), 14);
-        r.SetU8(9, 'B');
+        r.SetByte(9, 'B');
         r.SetU32(10, call.handle);
         EXPECT_TRUE(send(s.handle, VX_REQ_ATTACH_CALL, rec, code));
         ASSERT_EQ(host_.Pending().size(), 1u);
@@ -428,7 +428,7 @@ TEST_F(HostTest, ErrorTextOfEveryCodeTheServiceGives) {
         r.SetI32(13, code);
         int32_t result = -1;
         ASSERT_TRUE(host_.Answer(1, 0, VX_REQ_SERVICE_ERROR_TEXT, rec.data(), &result));
-        EXPECT_FALSE(r.Chars(17, 1025).empty()) << code;
+        EXPECT_FALSE(r.CharArray(17, 1025).empty()) << code;
     }
 }
 

@@ -88,7 +88,7 @@ std::optional<std::string> Directory::Serve(Record r) {
 
 std::string Directory::FindDestinations(Record r) {
     using namespace destinations;
-    const std::string key = r.Chars(kKey, 129);
+    const std::string key = r.CharArray(kKey, 129);
     const bool byName = r.I32(kByName) != 0;
     const std::string prefix = data_.Prefix();
     std::vector<const Destination*> found;
@@ -112,13 +112,13 @@ std::string Directory::FindDestinations(Record r) {
         const uint32_t slot = r.U32(at);
         if (slot < kSlotMin) throw RecordError("destination slot of " + std::to_string(slot) + " bytes");
         Record s = r.Sub(at, slot);
-        s.SetChars(kCode, 17, prefix + d->code);
-        s.SetChars(kNames, 129, vx::CommaText(d->names));
+        s.SetCharArray(kCode, 17, prefix + d->code);
+        s.SetCharArray(kNames, 129, vx::CommaText(d->names));
         if (slot >= kFullSlot) {
-            s.SetChars(kVrm, 81, d->phonesVrm);
-            s.SetChars(kSpr, 81, d->phonesSpr);
-            s.SetChars(kTeh, 81, d->phonesTeh);
-            s.SetChars(kNach, 81, d->phonesNach);
+            s.SetCharArray(kVrm, 81, d->phonesVrm);
+            s.SetCharArray(kSpr, 81, d->phonesSpr);
+            s.SetCharArray(kTeh, 81, d->phonesTeh);
+            s.SetCharArray(kNach, 81, d->phonesNach);
             s.SetI32(kInfo, d->info);
         }
         at += slot;
@@ -131,18 +131,18 @@ std::string Directory::FindDestinations(Record r) {
 
 std::string Directory::SearchSubscribers(Record r) {
     using namespace subscribers;
-    const std::string name = vx::UpperCase(r.Chars(kName, 101));
+    const std::string name = vx::UpperCase(r.CharArray(kName, 101));
     const int32_t capacity = r.I32(kCount);
     int32_t n = 0;
     for (const auto& s : data_.subscribers) {
         if (n >= capacity) break;
         if (name.find('%') == std::string::npos && !BeginsWith(vx::UpperCase(s.name), name)) continue;
         Record slot = r.Sub(r.U32(kOffset) + static_cast<uint32_t>(n) * kSlot, kSlot);
-        slot.SetChars(kSlotName, 101, s.name);
-        slot.SetChars(kPhone, 65, s.phone);
-        slot.SetChars(kStreet, 101, s.street);
-        slot.SetChars(kHouse, 11, s.house);
-        slot.SetChars(kFlat, 11, s.flat);
+        slot.SetCharArray(kSlotName, 101, s.name);
+        slot.SetCharArray(kPhone, 65, s.phone);
+        slot.SetCharArray(kStreet, 101, s.street);
+        slot.SetCharArray(kHouse, 11, s.house);
+        slot.SetCharArray(kFlat, 11, s.flat);
         ++n;
     }
     r.SetI32(kCount, n);
@@ -158,7 +158,7 @@ std::string Directory::ListNamed(Record r, const std::vector<NamedId>& list, uin
         if (n >= capacity) break;
         Record s = r.Sub(r.U32(kOffset) + static_cast<uint32_t>(n) * slot, slot);
         s.SetI32(kId, item.id);
-        s.SetChars(kName, nameLen, item.name);
+        s.SetCharArray(kName, nameLen, item.name);
         ++n;
     }
     r.SetI32(kCount, n);
@@ -167,18 +167,18 @@ std::string Directory::ListNamed(Record r, const std::vector<NamedId>& list, uin
 
 std::string Directory::LookUpText(Record r) {
     using namespace look_up;
-    const std::string text = vx::Trim(r.Chars(kText, 65));
+    const std::string text = vx::Trim(r.CharArray(kText, 65));
     std::string what = "look up \"" + text + "\"";
     for (std::size_t i = 0; i < data_.subscribers.size(); ++i)
         if (!text.empty() && data_.subscribers[i].phone == text) {
             r.SetI32(kValue, static_cast<int32_t>(i + 1));
-            r.SetChars(kAnswer, 101, data_.subscribers[i].name);
+            r.SetCharArray(kAnswer, 101, data_.subscribers[i].name);
             return what + ": " + data_.subscribers[i].name;
         }
     for (const auto& d : data_.destinations)
         if (!text.empty() && (text == d.code || text == data_.Prefix() + d.code)) {
             r.SetI32(kValue, d.info);
-            r.SetChars(kAnswer, 101, d.names.empty() ? std::string() : d.names.front());
+            r.SetCharArray(kAnswer, 101, d.names.empty() ? std::string() : d.names.front());
             return what + ": " + (d.names.empty() ? std::string() : d.names.front());
         }
     throw Failure{svc::kNotFound, what + ": not found"};
@@ -186,19 +186,19 @@ std::string Directory::LookUpText(Record r) {
 
 std::string Directory::AnalyseNumber(Record r) {
     using namespace analyse;
-    const std::string number = vx::Trim(r.Chars(kNumber, 65));
+    const std::string number = vx::Trim(r.CharArray(kNumber, 65));
     const std::string prefix = data_.Prefix();
     std::string what = "analyse number " + number;
     if (prefix.empty() || !BeginsWith(number, prefix)) {
-        r.SetChars(kPrefix, 65, "");
+        r.SetCharArray(kPrefix, 65, "");
         return what + ": local";
     }
     // The forms: for pricing the number as it is, the international form,
     // and the form shown in lists.
-    r.SetChars(kPrefix, 65, prefix);
-    r.SetChars(kFormA, 65, prefix);
-    r.SetChars(kFormB, 65, "+7");
-    r.SetChars(kFormC, 65, prefix + "-");
+    r.SetCharArray(kPrefix, 65, prefix);
+    r.SetCharArray(kFormA, 65, prefix);
+    r.SetCharArray(kFormB, 65, "+7");
+    r.SetCharArray(kFormC, 65, prefix + "-");
     return what + ": long-distance";
 }
 

@@ -127,7 +127,7 @@ const std::map<int32_t, RequestInfo>& Catalogue() {
 void TextOut(Record r, const std::string& text) {
     r.Need(kTextOutRecord);
     uint32_t capacity = std::min<uint32_t>(r.U32(kTextOutCapacity), kTextOutMax);
-    r.SetChars(kTextOutText, capacity + 1, text);
+    r.SetCharArray(kTextOutText, capacity + 1, text);
 }
 
 std::string PartyText(char party) { return party == 'A' || party == 'B' ? std::string(1, party) : std::string("?"); }
@@ -171,17 +171,17 @@ bool Host::Answer(int32_t, uint32_t handle, int32_t requestCode, void* rec, int3
     if (!reply.line.empty()) out_.Line("< " + reply.line);
     if (out_.Tracing()) {
         std::string size = "no record";
-        if (rec != nullptr) size = std::to_string(Record::Of(rec).Size()) + " bytes";
+        if (rec != nullptr) size = std::to_string(Record::OfRecord(rec).Size()) + " bytes";
         out_.Trace(CodeText(static_cast<uint32_t>(requestCode)) + " " + RequestName(requestCode) + " on " +
                    switch_.NameOf(handle) + ", " + size + ": " + (reply.ok ? "True" : "False") + ", code " +
                    std::to_string(reply.code));
     }
     if (code != nullptr) *code = reply.code;
     if (rec != nullptr) {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         if (r.Size() >= kHeaderSize) {
             r.SetI32(kHeaderCode, reply.code);
-            r.SetU8(kHeaderSuccess, reply.ok ? 1 : 0);
+            r.SetByte(kHeaderSuccess, reply.ok ? 1 : 0);
         }
     }
     return reply.ok;
@@ -218,19 +218,19 @@ Host::Reply Host::Dispatch(uint32_t handle, int32_t requestCode, void* rec) {
 Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
     switch (requestCode) {
         case VX_REQ_KEY_PRESSED: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(key_pressed::kSize);
-            r.SetU8(key_pressed::kHandled, 0);
+            r.SetByte(key_pressed::kHandled, 0);
             return {};
         }
         case VX_REQ_IS_HOST_BUSY: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
             r.SetI32(kValue, 0);
             return {};
         }
         case VX_REQ_GET_CURRENT_SESSION: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
             Session* s = switch_.Current();
             if (s == nullptr) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
@@ -239,13 +239,13 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
         }
         case VX_REQ_GET_CHANNEL_TEXT: {
             using namespace channel_text;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
             const Channel* c = data_.ChannelByNumber(r.I32(kChannel));
             const int32_t kind = r.I32(kKind);
             if (c == nullptr || (kind != 2 && kind != 3)) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
             uint32_t capacity = std::min<uint32_t>(r.U32(kCapacity), r.Size() - kText - 1);
-            r.SetChars(kText, capacity + 1, kind == 2 ? c->type : c->direction);
+            r.SetCharArray(kText, capacity + 1, kind == 2 ? c->type : c->direction);
             return {};
         }
         case VX_REQ_GET_HOST_SETTING: return HostSetting(rec);
@@ -253,20 +253,20 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
         case VX_REQ_WINDOW_HIDDEN: return {true, 0, "the window is hidden"};
         case VX_REQ_CLOSE_TICKET: {
             using namespace close_ticket;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            std::string operation = r.Chars(kOperation, 65);
+            std::string operation = r.CharArray(kOperation, 65);
             if (operation != "CloseTicket")
                 return {false, VX_CODE_UNKNOWN_FUNCTION, "external operation \"" + operation + "\": unknown"};
             Record block = r.Sub(r.U32(kBlockOffset), r.U32(kBlockSize));
             return {true, 0,
-                    tariff_.CloseTicket(block.I32(kNumber), block.F64(kSaleDate), block.I32(kPlace))};
+                    tariff_.CloseTicket(block.I32(kNumber), block.Double(kSaleDate), block.I32(kPlace))};
         }
         case VX_REQ_GET_NUMBER_CODE: {
             using namespace number_code;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            r.SetI32(kAnswer, directory_.NumberCode(r.Chars(kText, 65)));
+            r.SetI32(kAnswer, directory_.NumberCode(r.CharArray(kText, 65)));
             return {};
         }
         case VX_REQ_SERVICE_OPERATION: return Service(rec);
@@ -277,7 +277,7 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
 
 Host::Reply Host::HostSetting(void* rec) {
     using namespace setting;
-    Record r = Record::Of(rec);
+    Record r = Record::OfRecord(rec);
     r.Need(kSize);
     const int32_t number = r.I32(kNumber);
     const uint32_t capacity = r.U32(kCapacity);
@@ -290,13 +290,13 @@ Host::Reply Host::HostSetting(void* rec) {
     }
     auto v = data_.TextSetting(number);
     if (!v) return {false, VX_CODE_PROPERTY_NOT_HANDLED, ""};
-    r.SetChars(kAnswer, std::min<uint32_t>(capacity, r.Size() - kAnswer - 1) + 1, *v);
+    r.SetCharArray(kAnswer, std::min<uint32_t>(capacity, r.Size() - kAnswer - 1) + 1, *v);
     return {};
 }
 
 Host::Reply Host::Service(void* rec) {
     using namespace service;
-    Record r = Record::Of(rec);
+    Record r = Record::OfRecord(rec);
     r.Need(kSize);
     const uint32_t length = r.U32(kLength);
     Record inner = r.Sub(kInner, std::min<uint32_t>(length, r.Size() - kInner));
@@ -316,26 +316,26 @@ Host::Reply Host::Service(void* rec) {
 
 Host::Reply Host::ServiceErrorText(void* rec) {
     using namespace error_text;
-    Record r = Record::Of(rec);
+    Record r = Record::OfRecord(rec);
     r.Need(kSize);
     const int32_t code = r.I32(kCode);
     std::string text = tariff_.ErrorText(code);
     if (text.empty()) text = std::string("Ошибка тарификации "_cp) + ErrorCodeText(code);
-    r.SetChars(kText, 1025, text);
+    r.SetCharArray(kText, 1025, text);
     return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text};
 }
 
 Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
     auto intOut = [&](int32_t v) {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         r.Need(kIntRecord);
         r.SetI32(kValue, v);
         return Reply{};
     };
     auto timeOut = [&](vx::TDateTime t) {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         r.Need(kTimeRecord);
-        r.SetF64(kValue, t);
+        r.SetDouble(kValue, t);
         return Reply{};
     };
     // A closed blank's text is fetched and kept once the plug-in returns.
@@ -349,12 +349,12 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
     };
     switch (requestCode) {
         case VX_REQ_PRINT_BLANK: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(print::kSize);
             return {true, 0, "print " + b.name + ", type " + std::to_string(r.I32(print::kValue))};
         }
         case VX_REQ_SEND_BLANK_VALUE: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(print::kSize);
             return {true, 0, "value " + std::to_string(r.I32(print::kValue)) + " from " + b.name};
         }
@@ -365,7 +365,7 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
             return {true, 0, "save " + b.name};
         case VX_REQ_LOAD_BLANK: {
             using namespace load_blank;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
             if (!b.hasText) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, "load " + b.name + ": no text kept"};
             std::string text = b.text.substr(0, kCapacity);
@@ -374,15 +374,15 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
             return {true, 0, "load " + b.name};
         }
         case VX_REQ_SHOW_MESSAGE: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(show_message::kSize);
-            return {true, 0, "message to the operator: \"" + r.Chars(show_message::kText, 257) + "\""};
+            return {true, 0, "message to the operator: \"" + r.CharArray(show_message::kText, 257) + "\""};
         }
         case VX_REQ_GET_PARTY_CALL: {
             using namespace party_call;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            const char letter = static_cast<char>(r.U8(kLetter));
+            const char letter = static_cast<char>(r.Byte(kLetter));
             Call* c = switch_.FindCall(letter == 'A' ? b.callA : letter == 'B' ? b.callB : std::string());
             r.SetU32(kCall, c != nullptr && !c->released ? c->handle : 0);
             return {};
@@ -395,7 +395,7 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
         case VX_REQ_ANNUL_BLANK: return closeAs(6, "annulled");
         case VX_REQ_POSTPONE_BLANK: return closeAs(1, "postponed");
         case VX_REQ_DUPLICATE_BLANK: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
             HostBlank* copy = duplicate ? duplicate(b) : nullptr;
             if (copy == nullptr) return {false, VX_CODE_ERROR, "duplicate " + b.name + ": no copy"};
@@ -406,16 +406,16 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
         case VX_REQ_QUERY_SERVICE_ERROR: return intOut(tariff_.LastError(b.serviceLow));
         case VX_REQ_QUERY_INPUT_ZONE: return intOut(data_.zone);
         case VX_REQ_QUERY_NUMBER_A: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(number_a::kSize);
             Call* a = switch_.FindCall(b.callA);
             if (a == nullptr || a->released) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
-            r.SetChars(number_a::kText, 65, a->incoming ? a->caller : a->number);
+            r.SetCharArray(number_a::kText, 65, a->incoming ? a->caller : a->number);
             return {};
         }
         case VX_REQ_QUERY_HOST_TIME: return timeOut(clock_.Now());
         case VX_REQ_QUERY_SERVICE_ID: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(service_id::kSize);
             r.SetI32(service_id::kLow, b.serviceLow);
             r.SetI32(service_id::kHigh, b.serviceHigh);
@@ -427,7 +427,7 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
 
 Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
     auto handleOut = [&](uint32_t h) {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         r.Need(kIntRecord);
         r.SetU32(kValue, h);
         return Reply{};
@@ -440,7 +440,7 @@ Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
             return handleOut(c != nullptr && !c->released ? c->handle : 0);
         }
         case VX_REQ_HAND_OVER_CALL: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
             return {true, 0, "hand call " + switch_.NameOf(r.U32(kValue)) + " over to session " + s.name};
         }
@@ -449,9 +449,9 @@ Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
         case VX_REQ_RETURN_TO_QUEUE: return {true, 0, "put " + s.blank + " back into the queue of " + s.name};
         case VX_REQ_ATTACH_CALL: {
             using namespace attach_call;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            const char letter = static_cast<char>(r.U8(kLetter));
+            const char letter = static_cast<char>(r.Byte(kLetter));
             Call* c = switch_.CallByHandle(r.U32(kCall));
             if (c == nullptr || s.blank.empty())
                 return {false, VX_CODE_OBJECT_NOT_AVAILABLE, "attach " + switch_.NameOf(r.U32(kCall)) + ": no call or no blank"};
@@ -465,24 +465,24 @@ Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
 
 Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
     auto intOut = [&](int32_t v) {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         r.Need(kIntRecord);
         r.SetI32(kValue, v);
         return Reply{};
     };
     auto byteOut = [&](uint8_t v) {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         r.Need(kIntRecord);
-        r.SetU8(kValue, v);
+        r.SetByte(kValue, v);
         return Reply{};
     };
     auto intIn = [&]() {
-        Record r = Record::Of(rec);
+        Record r = Record::OfRecord(rec);
         r.Need(kIntRecord);
         return r.I32(kValue);
     };
     auto textOut = [&](const std::string& text) {
-        TextOut(Record::Of(rec), text);
+        TextOut(Record::OfRecord(rec), text);
         return Reply{};
     };
     switch (requestCode) {
@@ -492,9 +492,9 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
         case VX_REQ_GET_CALL_PARTY: return byteOut(static_cast<uint8_t>(c.party));
         case VX_REQ_GET_CALL_VALUE_0B: return intOut(c.value0B);
         case VX_REQ_GET_CALL_TIME: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kTimeRecord);
-            r.SetF64(kValue, c.time);
+            r.SetDouble(kValue, c.time);
             return {};
         }
         case VX_REQ_GET_CALL_CHANNEL: return intOut(c.channel);
@@ -505,24 +505,24 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
         case VX_REQ_SET_CALL_VALUE_14: c.value14 = intIn(); return {};
         case VX_REQ_GET_CALL_DIAL_ADDRESS: {
             using namespace dial_address;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            r.SetU8(kAbsent, c.dialAddress.empty() ? 1 : 0);
+            r.SetByte(kAbsent, c.dialAddress.empty() ? 1 : 0);
             if (!c.dialAddress.empty()) r.SetBytes(kEntry, c.dialAddress);
             return {};
         }
         case VX_REQ_SET_CALL_DIAL_ADDRESS: {
             using namespace dial_address;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            if (r.U8(kAbsent) != 0) {
+            if (r.Byte(kAbsent) != 0) {
                 c.dialAddress.clear();
                 return {true, 0, "call " + c.name + ": no dial address"};
             }
-            c.dialAddress = r.Bytes(kEntry, kDialAddressSize);
+            c.dialAddress = r.CopyBytes(kEntry, kDialAddressSize);
             Record entry = r.Sub(kEntry, kDialAddressSize);
-            c.number = entry.Short(kNumber, 32);
-            std::string name = entry.Short(kName, 50);
+            c.number = entry.ShortString(kNumber, 32);
+            std::string name = entry.ShortString(kName, 50);
             return {true, 0, "call " + c.name + " dials " + c.number + (name.empty() ? "" : " (" + name + ")")};
         }
         case VX_REQ_SET_CALL_VALUE_18: c.value18 = static_cast<uint8_t>(intIn()); return {};
@@ -542,19 +542,19 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
         case VX_REQ_GET_CALL_CALLER_NUMBER: return textOut(c.caller);
         case VX_REQ_GET_CALL_CONNECTION_DATA: {
             using namespace connection_data;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
             r.SetI32(kNumber2, c.channel);
             r.SetI32(kNumber, c.channel);
-            r.SetF64(kTime, c.answerTime);
+            r.SetDouble(kTime, c.answerTime);
             return {};
         }
         case VX_REQ_GET_CALL_INFO: {
             using namespace call_info;
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kSize);
             uint32_t capacity = std::min<uint32_t>(r.U32(kLength), kMaxCapacity);
-            r = Record(r.Base(), kText + capacity);
+            r = Record(r.Data(), kText + capacity);
             std::string text = c.info.substr(0, capacity);
             r.SetI32(kLength, static_cast<int32_t>(text.size()));
             r.SetBytes(kText, text);
@@ -567,13 +567,13 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
 Host::Reply Host::AboutConnection(Connection& c, int32_t requestCode, void* rec) {
     switch (requestCode) {
         case VX_REQ_GET_CONNECTION_STATE: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
             r.SetI32(kValue, c.state);
             return {};
         }
         case VX_REQ_WARN_TALK_LIMIT: {
-            Record r = Record::Of(rec);
+            Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
             const int32_t warn = r.I32(kValue);
             if (warn == c.warning) return {};

@@ -105,9 +105,9 @@ Runner::Answer Runner::Send(uint32_t handle, uint32_t msg, RecordBuffer* rec, co
         std::string line = "= " + YesNo(a.ok) + ", code " + std::to_string(code);
         if (rec != nullptr && rec->Size() >= kHeaderSize) {
             Record r = rec->View();
-            if (r.I32(kHeaderCode) != code || r.U8(kHeaderSuccess) != (a.ok ? 1 : 0))
+            if (r.I32(kHeaderCode) != code || r.Byte(kHeaderSuccess) != (a.ok ? 1 : 0))
                 line += " (the record says code " + std::to_string(r.I32(kHeaderCode)) + ", success " +
-                        std::to_string(r.U8(kHeaderSuccess)) + ")";
+                        std::to_string(r.Byte(kHeaderSuccess)) + ")";
         }
         if (detail && rec != nullptr) {
             std::string more = detail(rec->View());
@@ -326,7 +326,7 @@ void Runner::Execute(const Command& c) {
     } else if (v == "progress") {
         HostBlank& b = Blank(c, c.args[0]);
         RecordBuffer rec(int_record::kSize);
-        rec.View().SetU8(int_record::kValue, 1);
+        rec.View().SetByte(int_record::kValue, 1);
         Send(b.pluginHandle, VX_MSG_BLANK_TALK_PROGRESS, &rec, "a progress report of the talk of " + b.name + " (0x30026)");
     } else if (v == "end") {
         HostBlank& b = Blank(c, c.args[0]);
@@ -501,7 +501,7 @@ void Runner::Dial(const Command& c) {
     HostBlank& b = Blank(c, c.args[0]);
     const char letter = PartyLetter(c, c.args[1]);
     RecordBuffer rec(kSize);
-    rec.View().SetU8(kLetter, static_cast<uint8_t>(letter));
+    rec.View().SetByte(kLetter, static_cast<uint8_t>(letter));
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_GET_DIAL_ADDRESSES, &rec,
                     "the dial addresses of party " + Party(letter) + " of " + b.name + " (0x3001F)",
                     [](Record r) { return std::to_string(r.I32(kCount)) + " addresses"; });
@@ -509,8 +509,8 @@ void Runner::Dial(const Command& c) {
     const int32_t count = a.ok ? std::clamp(r.I32(kCount), 0, 11) : 0;
     for (int32_t i = 0; i < count; ++i) {
         Record e = r.Sub(kEntries + static_cast<uint32_t>(i) * kEntry, kEntry);
-        out_.Line("address " + std::to_string(i + 1) + ": " + e.Short(kNumber, 32) + ", \"" + e.Short(kCaption, 100) +
-                  "\", " + (e.Short(kName, 50).empty() ? std::string("-") : e.Short(kName, 50)));
+        out_.Line("address " + std::to_string(i + 1) + ": " + e.ShortString(kNumber, 32) + ", \"" + e.ShortString(kCaption, 100) +
+                  "\", " + (e.ShortString(kName, 50).empty() ? std::string("-") : e.ShortString(kName, 50)));
     }
     Call* call = host_.Objects().FindCall(letter == 'A' ? b.callA : b.callB);
     if (call == nullptr) {
@@ -520,8 +520,8 @@ void Runner::Dial(const Command& c) {
     } else {
         Record e = r.Sub(kEntries, kEntry);
         e.SetI32(kChannel, call->channel);
-        call->dialAddress = e.Bytes(0, kEntry);
-        call->number = e.Short(kNumber, 32);
+        call->dialAddress = e.CopyBytes(0, kEntry);
+        call->number = e.ShortString(kNumber, 32);
         out_.Line("switch: call " + call->name + " dials " + call->number);
     }
 }
@@ -646,7 +646,7 @@ void Runner::EndTalk(HostBlank& b, int32_t kind, int32_t cause, const std::strin
     if (Connection* k = host_.Objects().FindConnection(b.connection)) k->state = 0;
     RecordBuffer rec(kSize);
     rec.View().SetI32(kKind, kind);
-    rec.View().SetU8(kCause, static_cast<uint8_t>(cause));
+    rec.View().SetByte(kCause, static_cast<uint8_t>(cause));
     Send(b.pluginHandle, VX_MSG_BLANK_TALK_ENDED, &rec,
          "the talk of " + b.name + " ended after " + std::to_string(b.talkSeconds) + " s, kind " +
              std::to_string(kind) + ", cause " + std::to_string(cause) + " (0x30027)");
@@ -665,7 +665,7 @@ void Runner::Status(const Command& c) {
         r.SetI32(kOffset, static_cast<int32_t>(kValue));
         int32_t code = -1;
         ++sendDepth_;
-        vx_bool_t ok = plugin_.ProcessMessage(b.pluginHandle, VX_MSG_BLANK_GET_PROPERTY, r.Base(), &code);
+        vx_bool_t ok = plugin_.ProcessMessage(b.pluginHandle, VX_MSG_BLANK_GET_PROPERTY, r.Data(), &code);
         --sendDepth_;
         if ((ok & 0xFF) == 0) {
             failed.push_back(code);
@@ -683,14 +683,14 @@ void Runner::Status(const Command& c) {
     auto textProp = [&](int32_t id) {
         auto r = get(id);
         if (!r) return std::string("?");
-        std::string t = r->Chars(kValue, kArea);
+        std::string t = r->CharArray(kValue, kArea);
         return t.empty() ? std::string("-") : t;
     };
     std::string status = intProp(kStatus, "");
     std::string talk = intProp(kTalkDuration, " s");
     std::string max = intProp(kMaxDuration, " s");
     auto costRec = get(kTotalCost);
-    std::string cost = costRec ? MoneyText(std::llround(costRec->F64(kValue) * 10000.0)) : std::string("?");
+    std::string cost = costRec ? MoneyText(std::llround(costRec->Double(kValue) * 10000.0)) : std::string("?");
     std::string a = textProp(kNumberA);
     std::string bnum = textProp(kNumberB);
     std::string answer = "= status " + status + ", talk " + talk + ", max " + max + ", cost " + cost + ", A " + a +
@@ -739,7 +739,7 @@ bool Runner::FetchText(HostBlank& b) {
              [](Record r) { return std::to_string(r.I32(kLength)) + " bytes"; });
     if (!a.ok) return false;
     const int32_t got = std::clamp(full.View().I32(kLength), 0, length);
-    b.text = full.View().Bytes(kText, static_cast<uint32_t>(got));
+    b.text = full.View().CopyBytes(kText, static_cast<uint32_t>(got));
     b.hasText = true;
     return true;
 }
@@ -783,7 +783,7 @@ void Runner::Describe(const Command& c) {
     r.SetI32(kOffset, static_cast<int32_t>(kSize));
     r.SetBytes(kSize, text);
     Answer a = Send(0, VX_MSG_WINDOW_DESCRIBE_DATA, &rec, "describe the text of " + c.args[0] + " (0x50004)");
-    if (a.ok) out_.Line("journal: " + r.Chars(kText, 1025));
+    if (a.ok) out_.Line("journal: " + r.CharArray(kText, 1025));
 }
 
 void Runner::View(const Command& c) {

@@ -255,9 +255,9 @@ std::optional<std::string> TariffService::Serve(Record r) {
 
 std::string TariffService::OpenSession(Record r) {
     using namespace open_session;
-    std::string number = r.Chars(kNumber, 33);
+    std::string number = r.CharArray(kNumber, 33);
     r.SetI32(kZone, data_.zone);
-    r.SetChars(kNumberA, 65, number);
+    r.SetCharArray(kNumberA, 65, number);
     return "open session for " + Quoted(number) + ": zone " + std::to_string(data_.zone);
 }
 
@@ -269,7 +269,7 @@ std::string TariffService::Authorize(Record r) {
     if (r.U32(kBlockSize) < kBlockMin) throw ServiceFailure{svc::kBadRecord, "authorise ticket: block too small"};
     Record block = r.Sub(at, r.U32(kBlockSize));
     const int32_t number = block.I32(kNumber);
-    const vx::TDateTime saleDate = block.F64(kSaleDate);
+    const vx::TDateTime saleDate = block.Double(kSaleDate);
     const int32_t place = block.I32(kPlace);
     std::string what = "authorise ticket " + std::to_string(number) + " of " + DateText(saleDate) + " at place " +
                        std::to_string(place) + " for " + (mode % 2 != 0 ? "viewing" : "use") + " by " +
@@ -281,12 +281,12 @@ std::string TariffService::Authorize(Record r) {
     if (t->data.salePlace != place) throw ServiceFailure{svc::kSalePlaceDiffers, what};
     links_[objectId] = number;
     t->used = true;
-    block.SetF64(kSaleDate, t->data.saleDate);
+    block.SetDouble(kSaleDate, t->data.saleDate);
     block.SetI32(kPlace, t->data.salePlace);
-    block.SetChars(kDest, 129, t->data.destination);
+    block.SetCharArray(kDest, 129, t->data.destination);
     block.SetI32(kValue, 0);
-    block.SetChars(kCaller, 65, t->data.callerName);
-    block.SetChars(kServices, 1025, t->data.services);
+    block.SetCharArray(kCaller, 65, t->data.callerName);
+    block.SetCharArray(kServices, 1025, t->data.services);
     return what + ": balance " + MoneyText(t->data.balance) + " " + data_.CurrencyName(t->data.currency) +
            "; destination " + Quoted(t->data.destination) + ", caller " + Quoted(t->data.callerName) +
            ", services " + Quoted(t->data.services);
@@ -301,9 +301,9 @@ std::string TariffService::ReadAccount(Record r) {
     r.SetI64(kBalance, t->data.balance);
     r.SetI32(kCurrency, t->data.currency);
     r.SetI32(kType, 0);
-    r.SetU8(kHasLast, t->hasLast ? 1 : 0);
+    r.SetByte(kHasLast, t->hasLast ? 1 : 0);
     r.SetI32(kLastType, t->hasLast ? kServiceByOrder : 0);
-    r.SetF64(kLastTime, t->hasLast ? t->lastTime : 0);
+    r.SetDouble(kLastTime, t->hasLast ? t->lastTime : 0);
     r.SetI64(kLastCost, t->hasLast ? t->lastCost : 0);
     r.SetI32(kLastCurrency, t->hasLast ? t->data.currency : 0);
     return what + ": ticket " + std::to_string(t->data.number) + ", " + MoneyText(t->data.balance);
@@ -318,7 +318,7 @@ std::string TariffService::ListServices(Record r) {
         Record e = r.Sub(EntryAt(r, kOffset, kEntry, n), kEntry);
         e.SetU16(kCode, static_cast<uint16_t>(s.code));
         e.SetBytes(kName, std::string(s.name.substr(0, kNameLen)) + std::string(kNameLen - std::min<std::size_t>(s.name.size(), kNameLen), '\0'));
-        e.SetChars(kControl, kControlLen, s.control);
+        e.SetCharArray(kControl, kControlLen, s.control);
         ++n;
     }
     r.SetI32(kCount, n);
@@ -334,8 +334,8 @@ std::string TariffService::QueryMaxDuration(Record r) {
     std::string numbers;
     for (int32_t i = 0; i < count; ++i) {
         Record e = r.Sub(EntryAt(r, kOffset, kEntry, i), kEntry);
-        std::string number = e.Chars(kNumber, 65);
-        std::string list = e.Chars(kServices, 1025);
+        std::string number = e.CharArray(kNumber, 65);
+        std::string list = e.CharArray(kServices, 1025);
         numbers += (numbers.empty() ? "" : ", ") + Quoted(number) + (list.empty() ? "" : " with " + list);
         Rate rate = RateOf(number);
         if (!rate.known) throw ServiceFailure{svc::kNoRate, "max duration for " + numbers};
@@ -354,8 +354,8 @@ std::string TariffService::QueryMaxDuration(Record r) {
 
 std::string TariffService::QueryCost(Record r) {
     using namespace cost;
-    std::string number = r.Chars(kNumber, 65);
-    std::string list = r.Chars(kServices, 1025);
+    std::string number = r.CharArray(kNumber, 65);
+    std::string list = r.CharArray(kServices, 1025);
     const int32_t seconds = std::max(0, r.I32(r.U32(kDurationAt)));
     std::string what = "cost of " + Quoted(number) + (list.empty() ? "" : " with " + list) + " for " + Seconds(seconds);
     Rate rate = RateOf(number);
@@ -369,7 +369,7 @@ std::string TariffService::QueryCost(Record r) {
 
 std::string TariffService::QueryServiceCost(Record r) {
     using namespace service_cost;
-    std::string list = r.Chars(kServices, 1025);
+    std::string list = r.CharArray(kServices, 1025);
     std::string what = "cost of the services " + Quoted(list);
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
@@ -383,8 +383,8 @@ std::string TariffService::CreateCharge(Record r) {
     Charge c;
     c.objectId = objectId;
     c.party = r.I32(kMode) == kPartyA ? 'A' : 'B';
-    c.number = r.Chars(kNumber, 65);
-    c.services = r.Chars(kServices, 1025);
+    c.number = r.CharArray(kNumber, 65);
+    c.services = r.CharArray(kServices, 1025);
     std::string what = std::string("open a charge for party ") + c.party + " of " + LinkName(objectId) + ", " +
                        Quoted(c.number) + (c.services.empty() ? "" : " with " + c.services);
     TicketAccount* t = TicketOfLink(objectId);
@@ -415,7 +415,7 @@ std::string TariffService::StartCharge(Record r) {
     if (it == charges_.end()) throw ServiceFailure{svc::kUnknownCharge, what};
     Charge& c = it->second;
     if (c.running) throw ServiceFailure{svc::kChargeRunning, what};
-    std::string list = r.Chars(kServices, 1025);
+    std::string list = r.CharArray(kServices, 1025);
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
     c.services = list;
@@ -425,7 +425,7 @@ std::string TariffService::StartCharge(Record r) {
     r.SetI32(kValue16, 0);
     r.SetI32(kValue20, 0);
     r.SetI32(kAllowed, allowed);
-    bool waiting = r.F64(kNow) < 0;
+    bool waiting = r.Double(kNow) < 0;
     return what + (waiting ? " (waiting)" : "") + ": allowed " + Seconds(allowed);
 }
 
@@ -434,11 +434,11 @@ std::string TariffService::UpdateCharge(Record r) {
     const int32_t handle = r.I32(kHandle);
     const int32_t seconds = std::max(0, r.I32(kElapsed));
     std::string what = "update charge #" + std::to_string(handle) + " at " + Seconds(seconds) +
-                       (r.U8(kWaiting) != 0 ? " (waiting)" : "");
+                       (r.Byte(kWaiting) != 0 ? " (waiting)" : "");
     auto it = charges_.find(handle);
     if (it == charges_.end()) throw ServiceFailure{svc::kUnknownCharge, what};
     Charge& c = it->second;
-    std::string list = r.Chars(kServices, 1025);
+    std::string list = r.CharArray(kServices, 1025);
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
     c.running = true;
@@ -458,7 +458,7 @@ std::string TariffService::CloseCharge(Record r) {
     using namespace close;
     const int32_t handle = r.I32(kHandle);
     const int32_t seconds = std::max(0, r.I32(kElapsed));
-    std::string list = r.Chars(kServices, 1025);
+    std::string list = r.CharArray(kServices, 1025);
     std::string what = "close charge #" + std::to_string(handle) + " at " + Seconds(seconds) +
                        (list.empty() ? "" : " with " + list) + ", code " + std::to_string(r.I32(kCode));
     auto it = charges_.find(handle);
@@ -505,7 +505,7 @@ std::string TariffService::ListSalePlaces(Record r) {
         if (n >= capacity) break;
         Record e = r.Sub(EntryAt(r, kOffset, kEntry, n), kEntry);
         e.SetI32(kId, p.id);
-        e.SetChars(kName, kNameLen, p.name);
+        e.SetCharArray(kName, kNameLen, p.name);
         ++n;
     }
     r.SetI32(kCount, n);
