@@ -6,7 +6,7 @@ set -euo pipefail
 
 main_pkgs=(cmake ninja-build g++ ccache)
 test_pkgs=("${main_pkgs[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-           mingw-w64 wine64 rsyslog)
+           mingw-w64 wine64 rsyslog xvfb x11-utils xdotool imagemagick)
 
 case "${1:-test}" in
   main) want=("${main_pkgs[@]}") ;;

@@ -17,3 +17,10 @@ foreach(f ${_fuzzers})
   add_test(NAME fuzz_${_name}
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-fuzzer.sh ${_build}/fuzz/fuzz/vx_${_name} ${_name})
 endforeach()
+
+# The message dialog as a real window: the Windows x86_64 build under wine64
+# on a virtual X screen of the test's own, answered by a key and by its
+# countdown; the screenshot is kept in build/screenshots.
+add_test(NAME wine_message_dialog
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-dialog-test.sh ${_build}/win64/vx_dialog_demo.exe
+          ${_build}/screenshots/confirmation.png)
