@@ -121,6 +121,23 @@ std::string MoneyToText(std::int64_t tenThousandths) {
     return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction + "0";
 }
 
+std::int64_t MoneySum(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+std::string MoneyToShownText(std::int64_t tenThousandths) {
+    constexpr std::uint64_t kPerCent = 100;
+    const bool negative = tenThousandths < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                             : static_cast<std::uint64_t>(tenThousandths);
+    const std::uint64_t cents = magnitude / kPerCent + (magnitude % kPerCent >= kPerCent / 2 ? 1 : 0);
+    std::string fraction = std::to_string(cents % 100);
+    fraction.insert(0, 2 - fraction.size(), '0');
+    return (negative && cents != 0 ? "-" : "") + std::to_string(cents / 100) + "." + fraction;
+}
+
 std::int64_t TextToMoney(std::string_view text, std::int64_t def) {
     DecimalText d;
     if (!ParseDecimal(Trim(text), d)) return def;

@@ -33,6 +33,16 @@ double TextToFloat(std::string_view text, double def);
 std::string MoneyToText(std::int64_t tenThousandths);
 std::int64_t TextToMoney(std::string_view text, std::int64_t def);
 
+// The sum of two amounts of money, held at the limits of the integer rather
+// than wrapping (amounts answered by the host are outside input).
+std::int64_t MoneySum(std::int64_t a, std::int64_t b);
+
+// Money as the operator is shown it, the one rule for every place that shows
+// an amount: currency units with exactly two decimals and ".", rounded from
+// the integer, halves away from zero (10050 gives "1.01", 1250 "0.13",
+// -1250 "-0.13"); an amount that rounds to zero has no minus sign.
+std::string MoneyToShownText(std::int64_t tenThousandths);
+
 // The items of `a` that are left after taking away, one for one, the items of
 // `b` (letter case ignored), as comma text: "1,2,2,3" minus "2,4" is "1,2,3".
 std::string CommaListDifference(std::string_view a, std::string_view b);

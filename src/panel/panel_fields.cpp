@@ -1,5 +1,6 @@
 #include "panel/panel_fields.h"
 
+#include "blank/conversions.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
 
@@ -21,7 +22,12 @@ std::string_view OrDefault(std::string_view format, std::string_view def) {
     return format.empty() ? def : format;
 }
 
-double MoneyUnits(int64_t money) { return static_cast<double>(money) / kMoneyUnit; }
+// Money by the template's own float format, or, by default, as every amount
+// is shown to the operator (two decimals rounded from the integer).
+std::string Money(int64_t money, std::string_view format) {
+    if (format.empty()) return MoneyToShownText(money);
+    return FormatFloat(format, static_cast<double>(money) / kMoneyUnit);
+}
 
 std::string AccountStatus(uint8_t state, std::string_view format) {
     switch (state) {
@@ -89,7 +95,7 @@ std::string PanelFieldValue(const tPanelFieldSource& source, std::string_view na
     const tAccountRecord& account = *source.Account;
     if (key == "ACCOUNT_TYPE") return AccountType(account.AccountType, format);
     if (key == "ACCOUNT_SUMM")
-        return FormatFloat(OrDefault(format, "0.00"), MoneyUnits(account.Balance));
+        return Money(account.Balance, format);
 
     const bool lastTime = key == "LASTSERV_TIME";
     const bool lastType = key == "LASTSERV_TYPE";
@@ -100,7 +106,7 @@ std::string PanelFieldValue(const tPanelFieldSource& source, std::string_view na
     if (lastTime)
         return FormatDateTime(OrDefault(format, "DD.MM.YYYY в HH:NN"_cp), account.LastServiceTime);
     if (lastType) return LastServiceType(account.LastServiceType, format);
-    if (lastPay) return FormatFloat(OrDefault(format, "0.00"), MoneyUnits(account.LastServiceCost));
+    if (lastPay) return Money(account.LastServiceCost, format);
     const std::string currency =
         source.CurrencyName ? source.CurrencyName(account.LastServiceCurrency) : std::string();
     return Format(OrDefault(format, "%s"), {currency, account.LastServiceCurrency});

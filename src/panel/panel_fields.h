@@ -6,13 +6,15 @@
 // Names ignore letter case; an empty format stands for the name's default:
 //   ACCOUNT_STATUS   "%s"    "АКТИВЕН" (state 2), "ПРОСМОТР" (state 1), empty (0)
 //   ACCOUNT_TYPE     "%s"    "ДЕБЕТ", "КРЕДИТ", "БЕЗЛИМИТ"; other types "???(%2d)"
-//   ACCOUNT_SUMM     "0.00"  the balance in currency units (a float format)
+//   ACCOUNT_SUMM     the balance in currency units: by default two decimals
+//                    rounded from the integer (MoneyToShownText); a format
+//                    given is a float format ("0.000")
 //   ACCOUNT_CURRENCY "%s"    arguments: the account currency's name and id
 //   LASTSERV_TIME    "DD.MM.YYYY в HH:NN"  (a date-time format)
 //   LASTSERV_TYPE    "%1:s"  type 11: "автоматика", "автоматике", 11;
 //                            type 12: "заказа", "заказу", 12;
 //                            others "тип услуги №%d"
-//   LASTSERV_PAY     "0.00"  the last service's cost in currency units
+//   LASTSERV_PAY     the last service's cost in currency units, as ACCOUNT_SUMM
 //   LASTSERV_CURR    "%s"    arguments: the last service currency's name and id
 // The LASTSERV values are "---" when the account has no last service or it is
 // ten years old (3650 days) or older. Without account data only

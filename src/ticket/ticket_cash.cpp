@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "blank/conversions.h"
 #include "frame/host_channel.h"
 #include "frame/records.h"
 #include "order/order_dialogs.h"
 #include "platform/cp1251.h"
-#include "platform/format.h"
 #include "platform/string_list.h"
 #include "platform/text_util.h"
 #include "tariff/blank_tar_session.h"
@@ -128,7 +128,7 @@ bool tTicketMTF::CloseTicketLocally() {
     if (balance < 0) return false;
 
     std::string question(kCloseBalance);
-    question += Trim(Format("%10.2f", {static_cast<double>(balance) / static_cast<double>(tar::kMoneyUnit)}));
+    question += MoneyToShownText(balance);
     question += " (";
     question += LowerCase(NameOfId(CurrencyList.get(), GetAccountCurrId()));
     question += ")\r\n";

@@ -121,6 +121,30 @@ TEST(Money, WritesFiveDecimals) {
     }
 }
 
+// The operator's two decimals come from the integer: half a cent rounds away
+// from zero whatever a double would make of it.
+TEST(Money, ShownWithTwoDecimalsRoundedHalfAwayFromZero) {
+    struct Case {
+        std::int64_t money;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {10050, "1.01"},    {123450, "12.35"},  {1250, "0.13"},   {-1250, "-0.13"},
+        {10049, "1.00"},    {125000, "12.50"},  {0, "0.00"},      {49, "0.00"},
+        {-49, "0.00"},      {-50, "-0.01"},     {999950, "100.00"},
+        {kMaxMoney, "922337203685477.58"},      {kMinMoney, "-922337203685477.58"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MoneyToShownText(c.money), c.shown) << c.money;
+}
+
+TEST(Money, SumsHoldAtTheLimits) {
+    EXPECT_EQ(MoneySum(2, -5), -3);
+    EXPECT_EQ(MoneySum(kMaxMoney, 1), kMaxMoney);
+    EXPECT_EQ(MoneySum(kMaxMoney, kMaxMoney), kMaxMoney);
+    EXPECT_EQ(MoneySum(kMinMoney, -1), kMinMoney);
+    EXPECT_EQ(MoneySum(kMinMoney, kMaxMoney), -1);
+}
+
 TEST(Money, ReadsRoundingHalvesToEven) {
     const std::int64_t def = -99;
     struct Case {

@@ -116,6 +116,25 @@ TEST_F(PanelFieldTest, ValuesWithDefaultAndGivenFormats) {
         EXPECT_EQ(Field(c.name, c.format), c.expected) << c.name << "[" << c.format << "]";
 }
 
+// Money in the default format rounds from the integer, half a cent away from
+// zero (through a double 1.005 would show 1.00); a float format of the
+// template's own still applies.
+TEST_F(PanelFieldTest, MoneyRoundsFromTheIntegerByDefault) {
+    const struct {
+        int64_t money;
+        std::string_view shown;
+    } cases[] = {{10050, "1.01"}, {123450, "12.35"}, {1250, "0.13"}, {-1250, "-0.13"}, {-49, "0.00"}};
+    for (const auto& c : cases) {
+        account().Balance = c.money;
+        account().LastServiceCost = c.money;
+        EXPECT_EQ(Field("Account_Summ"), c.shown) << c.money;
+        EXPECT_EQ(Field("LASTSERV_PAY"), c.shown) << c.money;
+    }
+    account().Balance = 12346;
+    EXPECT_EQ(Field("Account_Summ", "0.000"), "1.235");
+    EXPECT_EQ(Render("%Account_Summ[0.0000]").Text, "1.2346");
+}
+
 TEST_F(PanelFieldTest, AccountTypesAndStates) {
     const struct {
         int32_t type;

@@ -19,7 +19,10 @@
 #include "support/fake_tariff.h"
 #include "ticket/ticket_mtf.h"
 #include "ticket/ticket_tar_session.h"
+#include "platform/screen.h"
+#include "support/operator.h"
 #include "windows/stand_in_window.h"
+#include "windows/window_dialogs.h"
 
 namespace vx {
 namespace {
@@ -643,6 +646,26 @@ TEST_F(TicketTest, ClosingLocallyTakesTheRestAfterTheOperatorConfirms) {
     EXPECT_EQ(blank->Archived, std::vector<bool>{false});
 }
 
+TEST_F(TicketTest, CloseQuestionShowsTheRestRoundedFromTheInteger) {
+    const struct {
+        int64_t balance;
+        const char* shown;
+    } cases[] = {{10050, "1.01"}, {123450, "12.35"}, {1250, "0.13"}, {10049, "1.00"}};
+    blank->AccountCurrId = kRub;
+    dialogs->MessageAnswer = dlg::kResultCancel;
+    Authorized(1);
+    for (const auto& c : cases) {
+        account.Balance = c.balance;
+        tariff.AnswerAccount(account);
+        dialogs->Messages.clear();
+        EXPECT_FALSE(blank->CloseTicketLocally());
+        ASSERT_EQ(dialogs->Messages.size(), 1u);
+        EXPECT_EQ(dialogs->Messages[0].Text,
+                  std::string("Остаток на талоне:"_cp) + c.shown + std::string(" (rub)\r\nЗакрыть талон?"_cp));
+    }
+    EXPECT_TRUE(CashSent().empty());
+}
+
 TEST_F(TicketTest, ClosingLocallyStopsShortOfArchivingWhenItCannotTakeTheRest) {
     struct Case {
         const char* what;
@@ -748,6 +771,55 @@ TEST_F(TicketTest, NoMoneyMovesOnAnAccountLeftOpenByAFailedAuthorization) {
         tariff.ClearRequests();
         EXPECT_TRUE(c.op == nullptr ? blank->AddCashToTicket(5000) : (blank.get()->*c.op)());
     }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// The same questions put to the plug-in's real dialogs, answered by the
+// scripted operator: what the operator types and presses decides.
+class TicketOperatorTest : public TicketTest {
+protected:
+    TicketOperatorTest() { real = SetOrderDialogs(std::make_unique<tWindowDialogs>()); }
+    ~TicketOperatorTest() override { SetOrderDialogs(std::move(real)); }
+    ScopedScreen screen{1024, 768};
+    test::ScriptedOperator op;
+    std::unique_ptr<tOrderDialogs> real;
+};
+
+TEST_F(TicketOperatorTest, TheAmountTypedInTheAddCashDialogIsWhatIsAdded) {
+    Authorized(0);
+    tariff.On(tar::kOpAddCash, [](RecordView&) { return FakeTariff::Reply{}; });
+    blank->AccountCurrId = kRub;
+    // The dialog suggests 12.50; the operator types 7.25 over it.
+    op.Key("End");
+    for (int i = 0; i < 5; ++i) op.Key("BkSp");
+    op.Type("7.25").Key("Enter");
+    EXPECT_TRUE(blank->AddMoney(125000));
+    EXPECT_EQ(CashSent(), std::vector<int64_t>{72500});
+    EXPECT_EQ(op.opened, std::vector<std::string>{"Доплатить"});
+
+    // Esc declines: nothing is added.
+    tariff.ClearRequests();
+    op.Key("Esc");
+    EXPECT_FALSE(blank->AddMoney(125000));
+    EXPECT_TRUE(CashSent().empty());
+}
+
+TEST_F(TicketOperatorTest, ClosingLocallyWaitsForTheOperatorsOK) {
+    Authorized(1);
+    tariff.On(tar::kOpAddCash, [](RecordView&) { return FakeTariff::Reply{}; });
+    // Left alone, the question answers Cancel after its countdown.
+    EXPECT_FALSE(blank->CloseTicketLocally());
+    EXPECT_TRUE(blank->Archived.empty());
+    EXPECT_EQ(op.advancedMs, 10000);
+    op.Press("OK");
+    EXPECT_TRUE(blank->CloseTicketLocally());
+    EXPECT_EQ(blank->Archived.size(), 1u);
+    EXPECT_EQ(op.opened.size(), 2u);
 }
 
 }  // namespace
