@@ -781,6 +781,8 @@ namespace {
 
 // The same questions put to the plug-in's real dialogs, answered by the
 // scripted operator: what the operator types and presses decides.
+constexpr int32_t kCloseTimeoutSeconds = 10000;  // the close question's countdown
+
 class TicketOperatorTest : public TicketTest {
 protected:
     TicketOperatorTest() { real = SetOrderDialogs(std::make_unique<tWindowDialogs>()); }
@@ -815,7 +817,7 @@ TEST_F(TicketOperatorTest, ClosingLocallyWaitsForTheOperatorsOK) {
     // Left alone, the question answers Cancel after its countdown.
     EXPECT_FALSE(blank->CloseTicketLocally());
     EXPECT_TRUE(blank->Archived.empty());
-    EXPECT_EQ(op.advancedMs, 10000);
+    EXPECT_EQ(op.advancedMs, int64_t(kCloseTimeoutSeconds) * 1000);
     op.Press("OK");
     EXPECT_TRUE(blank->CloseTicketLocally());
     EXPECT_EQ(blank->Archived.size(), 1u);
