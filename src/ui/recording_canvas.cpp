@@ -51,7 +51,7 @@ void CanvasFill(void* user, int32_t left, int32_t top, int32_t right, int32_t bo
 void CanvasText(void* user, int32_t x, int32_t y, const vx_htmdraw_font* font, uint32_t color, const char* text,
                 int32_t length) {
     try {
-        Self(user).TextOut(x, y, FontOf(*font, color), TextOf(text, length));
+        Self(user).PaintText(x, y, FontOf(*font, color), TextOf(text, length));
     } catch (...) {
     }
 }
@@ -122,7 +122,7 @@ void tRecordingCanvas::FillRect(const tRect& rect, tColor color) {
     order_.push_back(tItem::Fill);
 }
 
-void tRecordingCanvas::TextOut(int x, int y, const tFont& font, std::string_view text) {
+void tRecordingCanvas::PaintText(int x, int y, const tFont& font, std::string_view text) {
     tTextSize size = Measure(font, text);
     texts_.push_back({x, y, size.cx, size.cy, font, std::string(text)});
     order_.push_back(tItem::Text);

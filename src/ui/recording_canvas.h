@@ -1,7 +1,7 @@
 // A canvas that keeps what is painted on it instead of showing it: the
 // headless image's canvas. htmDraw paints on it through the C canvas of
 // vexorin/htmdraw_canvas.h (hand Canvas() to DrawHTMLEx as its device
-// context); the image's own painting comes through FillRect and TextOut.
+// context); the image's own painting comes through FillRect and PaintText.
 // Tests and transcripts read the picture back: the painted texts and
 // rectangles, or Picture() as text.
 //
@@ -63,7 +63,7 @@ public:
 
     tTextSize Measure(const tFont& font, std::string_view text) const;
     void FillRect(const tRect& rect, tColor color);
-    void TextOut(int x, int y, const tFont& font, std::string_view text);
+    void PaintText(int x, int y, const tFont& font, std::string_view text);
     void SetClip(const tRect& rect);
 
     // Forgets everything painted (and the clip).
