@@ -77,15 +77,10 @@ tCustomMTF5::~tCustomMTF5() {
     // A charge still open at the host when the blank goes away (the host
     // released it mid-talk, or the plug-in is shut down) is closed here,
     // while the session and lists it needs still exist: the host must never
-    // keep a charge that no blank will close.
-    try {
-        if (TarServiceA) FinishTariffA(TalkDuration, {}, false);
-    } catch (...) {
-    }
-    try {
-        if (TarServiceB) FinishTariffB(TalkDuration, GetServiceList(), false);
-    } catch (...) {
-    }
+    // keep a charge that no blank will close. The host has taken the
+    // order's text by then, so each such close is logged with its cost.
+    CloseChargeAtRelease(kPartyA);
+    CloseChargeAtRelease(kPartyB);
     // Each list is freed on its own; a failure with one leaves the others.
     for (auto* list : {&ServiceCatalogue, &NumberCache, &ObjectCache, &CurrencyList, &ZoneList,
                        &TariffCache}) {

@@ -444,10 +444,20 @@ private:
     void ChangeServiceList(std::string& list, std::string_view value, bool notes);
     void StopTariff(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t& closeCodeField,
                     int32_t closeCode, std::string_view services);
+    // What closing a party's service came to.
+    struct tClosedCharge {
+        bool Closed = false;     // there was a service to close
+        bool Delivered = false;  // the host took the close
+        tMoney Cost = 0;         // added to the party's sum
+    };
     // The one place a party's service is closed: out of `slot` first, then
     // closed, its cost added to `summ`, released.
-    void CloseTariffService(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t elapsed,
-                            int32_t closeCode, std::string_view text);
+    tClosedCharge CloseTariffService(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t elapsed,
+                                     int32_t closeCode, std::string_view text);
+    // FinishTariffA/B of one party.
+    tClosedCharge FinishTariff(char party, int32_t elapsed, std::string_view text, bool addFlag);
+    // A charge still open when the blank is freed: closed, and logged.
+    void CloseChargeAtRelease(char party) noexcept;
     // --- end of services and tariffication ---
 
     // --- calls and talk ---

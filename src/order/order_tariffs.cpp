@@ -12,9 +12,12 @@
 #include <cmath>
 #include <string>
 
+#include "blank/conversions.h"
 #include "frame/host_objects.h"
+#include "log/plugin_log.h"
 #include "order/custom_mtf5.h"
 #include "platform/cp1251.h"
+#include "platform/format.h"
 #include "tariff/blank_tar_service.h"
 #include "tariff/blank_tar_session.h"
 #include "tariff/tar_request.h"
@@ -34,6 +37,18 @@ constexpr int32_t kAddedCloseCode = 501;
 // service opens; a negative one when party B is priced finally.
 constexpr std::string_view kNoMoneyForTalk = "Недостаточно денег для разговора!"_cp;
 constexpr std::string_view kNoMoneyForServices = "Недостаточно денег для оплаты услуг!"_cp;
+
+// The log lines of a charge closed because its blank was freed: the blank
+// (its host handle), the party and the cost the close answered. Without a
+// host (at shutdown the callback is gone before the blanks are freed) the
+// close cannot be delivered; the cost is then the last one the service
+// reported.
+constexpr std::string_view kChargeClosedAtRelease =
+    "Бланк %d освобожден с открытым списанием стороны %s: списание закрыто, стоимость %s "
+    "не вошла в сохраненный текст"_cp;
+constexpr std::string_view kChargeNotClosedAtRelease =
+    "Бланк %d освобожден с открытым списанием стороны %s: закрыть списание не удалось, "
+    "последняя стоимость %s не вошла в сохраненный текст"_cp;
 
 bool IsOpened(const tBlankTarService* s) { return s != nullptr && s->State == tState::Opened; }
 bool IsActive(const tBlankTarService* s) { return s != nullptr && s->IsActive(); }
@@ -91,16 +106,21 @@ bool tCustomMTF5::StartTariffB() {
 
 // --- stopping and closing them ----------------------------------------------------------------
 
-void tCustomMTF5::CloseTariffService(std::unique_ptr<tBlankTarService>& slot, tMoney& summ,
-                                     int32_t elapsed, int32_t closeCode, std::string_view text) {
+tCustomMTF5::tClosedCharge tCustomMTF5::CloseTariffService(std::unique_ptr<tBlankTarService>& slot,
+                                                            tMoney& summ, int32_t elapsed, int32_t closeCode,
+                                                            std::string_view text) {
     // Out of the blank first: whatever the close does, the service is not
     // closed again.
     std::unique_ptr<tBlankTarService> service = std::move(slot);
-    if (!service) return;
-    service->Close(elapsed, closeCode, text, 0);
-    summ += service->Cost;
+    if (!service) return {};
+    tClosedCharge closed;
+    closed.Closed = true;
+    closed.Delivered = service->Close(elapsed, closeCode, text, 0);
+    closed.Cost = service->Cost;
+    summ = MoneySum(summ, service->Cost);
     service.reset();
     LastError = TarSession ? TarSession->GetLastErrorText() : std::string();
+    return closed;
 }
 
 void tCustomMTF5::StopTariff(std::unique_ptr<tBlankTarService>& slot, tMoney& summ, int32_t& closeCodeField,
@@ -124,24 +144,39 @@ void tCustomMTF5::StopTariffB(int32_t closeCode) {
     StopTariff(TarServiceB, SummB, CloseCodeB, closeCode, GetServiceList());
 }
 
-void tCustomMTF5::FinishTariffA(int32_t elapsed, std::string_view text, bool addFlag) {
-    if (!TarServiceA) return;
-    if (IsOpened(TarServiceA.get())) {
+tCustomMTF5::tClosedCharge tCustomMTF5::FinishTariff(char party, int32_t elapsed, std::string_view text,
+                                                      bool addFlag) {
+    const bool a = party == kPartyA;
+    std::unique_ptr<tBlankTarService>& slot = a ? TarServiceA : TarServiceB;
+    if (!slot) return {};
+    if (IsOpened(slot.get())) {
         // Never started: no talk and no services to close with.
         text = {};
         elapsed = 0;
     }
-    CloseTariffService(TarServiceA, SummA, elapsed, CloseCodeA + (addFlag ? kAddedCloseCode : 0), text);
+    const int32_t closeCode = (a ? CloseCodeA : CloseCodeB) + (addFlag ? kAddedCloseCode : 0);
+    return CloseTariffService(slot, a ? SummA : SummB, elapsed, closeCode, text);
+}
+
+void tCustomMTF5::FinishTariffA(int32_t elapsed, std::string_view text, bool addFlag) {
+    FinishTariff(kPartyA, elapsed, text, addFlag);
 }
 
 void tCustomMTF5::FinishTariffB(int32_t elapsed, std::string_view text, bool addFlag) {
-    if (!TarServiceB) return;
-    if (IsOpened(TarServiceB.get())) {
-        // Never started: no talk and no services to close with.
-        text = {};
-        elapsed = 0;
+    FinishTariff(kPartyB, elapsed, text, addFlag);
+}
+
+void tCustomMTF5::CloseChargeAtRelease(char party) noexcept {
+    try {
+        if (!(party == kPartyA ? TarServiceA : TarServiceB)) return;
+        const tClosedCharge closed =
+            FinishTariff(party, TalkDuration, party == kPartyA ? std::string() : GetServiceList(), false);
+        // The host took the order's text before freeing the blank: this cost
+        // is not in its stored sums, and the log is where it can be found.
+        WriteLog(Format(closed.Delivered ? kChargeClosedAtRelease : kChargeNotClosedAtRelease,
+                        {int64_t(HostHandle), std::string(1, party), MoneyToShownText(closed.Cost)}));
+    } catch (...) {
     }
-    CloseTariffService(TarServiceB, SummB, elapsed, CloseCodeB + (addFlag ? kAddedCloseCode : 0), text);
 }
 
 void tCustomMTF5::RefreshTariffs() {
@@ -196,7 +231,7 @@ bool tCustomMTF5::TariffServicesOnly() {
     if (GetSessionState() != 0 && TarSession) {
         const tMoney cost = TarSession->QueryServiceCost(TariffKind, services, Now(), GetTariffNumberB(), -1, 0);
         if (cost >= 0) {
-            SummB += cost;
+            SummB = MoneySum(SummB, cost);
             answer = true;
         } else {
             LastError = TarSession->GetLastErrorText();
@@ -209,9 +244,9 @@ bool tCustomMTF5::TariffServicesOnly() {
 // --- cost ---------------------------------------------------------------------------------------
 
 double tCustomMTF5::GetTotalCost() {
-    tMoney total = SummA + SummB;
-    if (IsActive(TarServiceB.get())) total += TarServiceB->Cost;
-    if (IsActive(TarServiceA.get())) total += TarServiceA->Cost;
+    tMoney total = MoneySum(SummA, SummB);
+    if (IsActive(TarServiceB.get())) total = MoneySum(total, TarServiceB->Cost);
+    if (IsActive(TarServiceA.get())) total = MoneySum(total, TarServiceA->Cost);
     return static_cast<double>(total);
 }
 
@@ -226,7 +261,7 @@ void tCustomMTF5::EstimateCosts(int32_t duration, tMoney& costB, tMoney& costAB)
     if (costB >= 0 && !GetDialNumberA().empty()) {
         const tMoney costA =
             CachedCost(duration, GetTariffNumberA(), GetTariffTime(), GetChannelA(), {}, true, nullptr);
-        costAB = costA >= 0 ? costB + costA : costA;
+        costAB = costA >= 0 ? MoneySum(costB, costA) : costA;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "order/order_call_switch.h"
+#include "support/call_switch.h"
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "order/order_call_switch.h"
+#include "support/call_switch.h"
 #include "platform/datetime.h"
 
 namespace vx {

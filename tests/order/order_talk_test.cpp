@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "order/order_call_switch.h"
+#include "frame/object_manager.h"
+#include "support/call_switch.h"
+#include "platform/cp1251.h"
+#include "platform/format.h"
 #include "platform/datetime.h"
 #include "platform/process.h"
 #include "platform_os/temp_dir.h"
+#include "support/test_kind.h"
 
 namespace vx {
 namespace {
@@ -47,13 +51,14 @@ protected:
         return sw.Attach(kCallB, call);
     }
     // Both parties up with running services.
-    void RunningTalk(bool incomingA = false) {
+    void RunningTalk(bool incomingA = false) { RunningTalkOf(blank, incomingA); }
+    void RunningTalkOf(test::CallOrder& order, bool incomingA = false) {
         AttachA({'A', "4951112233", "", 4, incomingA, 2});
         AttachB({'B', "84952223344", "", 8, false, 2});
-        ASSERT_TRUE(blank.StartTariffA());
-        ASSERT_TRUE(blank.StartTariffB());
-        ASSERT_TRUE(blank.TarServiceA->Start(4, 0, Now(), "a", "", false));
-        ASSERT_TRUE(blank.TarServiceB->Start(8, 0, Now(), "b", "", false));
+        ASSERT_TRUE(order.StartTariffA());
+        ASSERT_TRUE(order.StartTariffB());
+        ASSERT_TRUE(order.TarServiceA->Start(4, 0, Now(), "a", "", false));
+        ASSERT_TRUE(order.TarServiceB->Start(8, 0, Now(), "b", "", false));
     }
     std::size_t Sent(int32_t op) const { return tariff.RequestsOf(op).size(); }
     // Every log file the plug-in wrote, run together.
@@ -279,6 +284,51 @@ TEST_F(OrderTalkTest, TalkThatUsedUpTheMaximalDurationEndsAsKind3) {
         EXPECT_EQ(Sent(tar::kOpUpdateService), c.kind == 2 ? 0u : 1u);
         EXPECT_EQ(order.CloseCodeB, 8);
     }
+}
+
+// A blank freed with charges still running closes them (none may stay open
+// at the tariff service); the host took the order's text before, so each
+// close is logged with the blank, the party and the cost. At shutdown the
+// host is gone before the blanks are freed: the line says the close failed.
+TEST_F(OrderTalkTest, BlankFreedWithRunningChargesClosesAndLogsEach) {
+    test::ScopedKind kind(test::CallOrder::KindClass());
+    auto running = [&](vx_handle_t hostHandle) {
+        const vx_handle_t handle = test::CreateBlank(hostHandle);
+        auto* order = dynamic_cast<test::CallOrder*>(ObjectManager()->FindObject(handle));
+        if (order == nullptr) return vx_handle_t{0};
+        order->TarSession->AccountState = 2;
+        RunningTalkOf(*order);
+        order->RefreshTariffs();  // both have reported 3.00 so far
+        return handle;
+    };
+    const std::string line("Бланк %d освобожден с открытым списанием стороны %s: "_cp);
+    const auto lineOf = [&](int hostHandle, char party) {
+        return Format(line, {int64_t(hostHandle), std::string(1, party)});
+    };
+
+    // Released by the host (object message 1): closed, the closes' cost logged.
+    const vx_handle_t released = running(0x711);
+    ASSERT_NE(released, 0u);
+    tariff.ClearRequests();
+    EXPECT_TRUE(test::Send(released, VX_MSG_RELEASE_OBJECT, nullptr).Result);
+    EXPECT_EQ(Sent(tar::kOpCloseService), 2u);
+    for (char party : {'A', 'B'})
+        EXPECT_NE(LogText().find(lineOf(0x711, party) +
+                                 std::string("списание закрыто, стоимость 5.00 не вошла в сохраненный текст\r\n"_cp)),
+                  std::string::npos)
+            << party;
+
+    // Still registered at PT_Finalize: the close cannot reach the host.
+    ASSERT_NE(running(0x712), 0u);
+    tariff.ClearRequests();
+    session.Finalize();
+    EXPECT_EQ(Sent(tar::kOpCloseService), 0u);
+    for (char party : {'A', 'B'})
+        EXPECT_NE(LogText().find(lineOf(0x712, party) +
+                                 std::string("закрыть списание не удалось, последняя стоимость 3.00 не вошла в "
+                                             "сохраненный текст\r\n"_cp)),
+                  std::string::npos)
+            << party;
 }
 
 TEST_F(OrderTalkTest, TalkAbortedViewsTheAccountAgainOnlyForAnOpenOrderWithoutCost) {

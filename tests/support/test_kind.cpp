@@ -21,17 +21,18 @@ bool TestBlank::LoadFromBuffer(const char* data, int32_t length, int32_t& code) 
     return !(data != nullptr && std::string_view(data, std::size_t(length)) == kBadText);
 }
 
-ScopedTestKind::ScopedTestKind() {
+ScopedKind::ScopedKind(const tBlankClass& kind, const tWindowClass* window) {
     auto& info = PluginInfo();
     blank_ = info.BlankClass;
     window_ = info.WindowClass;
     start_ = info.OnStart;
     stop_ = info.OnStop;
     handler_ = info.MessageHandler;
-    RegisterPlugin(&kTestClass, &kTestWindowClass, nullptr, nullptr, nullptr);
-    TestBlank::Freed().clear();
+    RegisterPlugin(&kind, window != nullptr ? window : &kTestWindowClass, nullptr, nullptr, nullptr);
 }
 
-ScopedTestKind::~ScopedTestKind() { RegisterPlugin(blank_, window_, start_, stop_, handler_); }
+ScopedKind::~ScopedKind() { RegisterPlugin(blank_, window_, start_, stop_, handler_); }
+
+ScopedTestKind::ScopedTestKind() : ScopedKind(kTestClass) { TestBlank::Freed().clear(); }
 
 }  // namespace vx::test

@@ -38,12 +38,15 @@ public:
     }
 };
 
-// Registers TestBlank (and the stand-in window) for the lifetime of the object
-// and puts the previous registration back afterwards.
-class ScopedTestKind {
+// Registers a blank kind with a window class (the stand-in window when none
+// is given) for the lifetime of the object and puts the previous
+// registration back afterwards.
+class ScopedKind {
 public:
-    ScopedTestKind();
-    ~ScopedTestKind();
+    explicit ScopedKind(const tBlankClass& kind, const tWindowClass* window = nullptr);
+    ~ScopedKind();
+    ScopedKind(const ScopedKind&) = delete;
+    ScopedKind& operator=(const ScopedKind&) = delete;
 
 private:
     const tBlankClass* blank_;
@@ -51,6 +54,12 @@ private:
     tStartStopHandler start_;
     tStartStopHandler stop_;
     tMessageHandler handler_;
+};
+
+// TestBlank registered, with no blank freed so far.
+class ScopedTestKind : public ScopedKind {
+public:
+    ScopedTestKind();
 };
 
 }  // namespace vx::test
