@@ -265,7 +265,115 @@ TEST_F(OrderCallsTest, CallADownDuringATalkArchivesOnlyWhenTheHostSaysSo) {
     }
 }
 
+// A change of call A (still up on its channel, no end cause) during a talk,
+// while party B is up: when a minute of party A costs something, call A is
+// released with party B's service, whose connection time is then stamped.
+TEST_F(OrderCallsTest, CallAChangeDuringATalkReleasesItWithBsServiceWhenAMinuteCosts) {
+    struct Case {
+        const char* trace;
+        bool costAnswered;
+        int64_t minuteCost;
+        uint8_t stateB;
+        bool released;
+    };
+    const Case cases[] = {
+        {"a minute costs", true, 3 * kUnit, 2, true},
+        {"a free minute", true, 0, 2, false},
+        {"no price", false, 0, 2, false},
+        {"party B down", true, 3 * kUnit, 0, false},
+    };
+    // The minute priced is that of the host's number for party A; a number
+    // per case, so no answer is remembered from the case before.
+    std::string hostNumber;
+    host.On(VX_REQ_QUERY_NUMBER_A, [&](vx_handle_t, RecordView* rec, int32_t*) {
+        rec->SetCharArray(13, 65, hostNumber);
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        hostNumber = "495000000" + std::to_string(&c - cases);
+        if (c.costAnswered)
+            tariff.AnswerCost(c.minuteCost);
+        else
+            tariff.Fail(tar::kOpQueryCost, 0x03000007);
+        blank.TalkDuration = 30;
+        AttachB({'B', "84952223344", "", 8, false, c.stateB});
+        Open(false);
+        blank.TarServiceB->ConnTime = 0;
+        tRMTCall* callA = AttachA({'A', "4951112233", "", 3, false, 2, 0});
+        host.ClearRequests();
+        tariff.ClearRequests();
+        blank.CallStateChanged(callA);
+        EXPECT_EQ(tariff.RequestsOf(tar::kOpQueryCost).size(), c.stateB == 2 ? 1u : 0u);
+        EXPECT_EQ(CountSent(host, VX_REQ_SEND_CALL_RELEASE, kCallA), c.released ? 1u : 0u);
+        EXPECT_EQ(blank.TarServiceB->ConnTime, c.released ? Now() : 0.0);
+        blank.TarServiceB.reset();
+    }
+}
+
+// The connection data the host gives for a call (0x20025) travels with the
+// close of its party's charge, each value at its offset of CloseService.
+TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
+    const TDateTime connTime = EncodeDateTime(2017, 6, 2, 10, 14, 0);
+    host.On(VX_REQ_GET_CALL_CONNECTION_DATA, [&](vx_handle_t call, RecordView* rec, int32_t*) {
+        const int32_t mark = call == kCallA ? 0x0A00 : 0x0B00;
+        rec->SetI32(9, mark + 1);   // ConnNumber2: not sent
+        rec->SetI32(13, mark + 2);  // ConnNumber
+        rec->SetI32(17, mark + 3);  // ConnValue, low half
+        rec->SetI32(21, mark + 4);  // ConnValue, high half
+        rec->SetDouble(25, connTime + (call == kCallA ? 0 : 1));
+        return true;
+    });
+    for (const bool partyA : {true, false}) {
+        SCOPED_TRACE(partyA ? "A" : "B");
+        tRMTCall* call = partyA ? AttachA({'A', "4951112233", "", 3, false, 2}) : AttachB();
+        Open(partyA);
+        blank.CallDataChanged(call);
+        tariff.ClearRequests();
+        if (partyA)
+            blank.FinishTariffA(20, {}, false);
+        else
+            blank.FinishTariffB(20, {}, false);
+        const auto closes = tariff.RequestsOf(tar::kOpCloseService);
+        ASSERT_EQ(closes.size(), 1u);
+        std::vector<uint8_t> bytes = closes[0].Record;
+        RecordView close(bytes.data(), uint32_t(bytes.size()));
+        const int32_t mark = partyA ? 0x0A00 : 0x0B00;
+        EXPECT_EQ(close.I32(1129), mark + 3);
+        EXPECT_EQ(close.I32(1133), mark + 4);
+        EXPECT_EQ(close.Double(1137), connTime + (partyA ? 0 : 1));
+        EXPECT_EQ(close.I32(1145), mark + 2);
+        for (uint32_t at = 1149; at < 1165; ++at) EXPECT_EQ(close.Byte(at), 0) << at;
+    }
+}
+
 // --- answering ------------------------------------------------------------------------------
+
+// Party A answering on a number other than the host's number for the order:
+// the account is opened for the number dialled.
+TEST_F(OrderCallsTest, AnsweredCallAOpensTheAccountOfTheDialledNumberWhenItIsNotTheHosts) {
+    std::string hostNumber;
+    host.On(VX_REQ_QUERY_NUMBER_A, [&](vx_handle_t, RecordView* rec, int32_t*) {
+        rec->SetCharArray(13, 65, hostNumber);
+        return true;
+    });
+    auto opened = [&] {
+        std::vector<std::string> numbers;
+        for (const auto& r : tariff.RequestsOf(tar::kOpOpenSession))
+            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + tar::open_session::kNumber));
+        return numbers;
+    };
+    blank.LocPhones = "4957654321,4951112233";  // the first is dialled
+    tRMTCall* call = AttachA({'A', "4951112233", "", 3, false, 2});
+    for (const std::string& number : {std::string("4957654321"), std::string("4950000000"), std::string()}) {
+        SCOPED_TRACE(number);
+        hostNumber = number;
+        tariff.ClearRequests();
+        EXPECT_TRUE(blank.CallAnswered(call));
+        EXPECT_EQ(opened(), number == "4957654321" ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"4957654321"});
+    }
+}
 
 TEST_F(OrderCallsTest, AnsweredCallBReplacesALeftOverServiceAndJoinsARunningTalk) {
     AttachA({'A', "4951112233", "", 4, false, 2});

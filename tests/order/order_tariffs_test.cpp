@@ -617,5 +617,24 @@ TEST_F(OrderTariffsTest, ServicesAloneArePricedOnlyWhenBWasNeverPriced) {
     EXPECT_TRUE(tariff.Requests().empty());
 }
 
+// The service has no price for the services (it answers a negative cost):
+// nothing is charged, the session's last error text is the blank's, and the
+// answer is false, so the annulment does not go ahead.
+TEST_F(OrderTariffsTest, ServicesWithoutAPriceTakeTheSessionsErrorAndRefuse) {
+    host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
+        rec->SetI32(9, 0x0300000B);
+        return true;
+    });
+    tariff.SetErrorText(0, 0x0300000B, "Нет тарифа на услугу"_cp.data());
+    tariff.AnswerServiceCost(-1 * kUnit);
+    blank.OrderedServices = "S";
+    blank.SummB = 2 * kUnit;
+    blank.LastError = "before";
+    EXPECT_FALSE(blank.TariffServicesOnly());
+    EXPECT_EQ(blank.LastError, "Нет тарифа на услугу"_cp);
+    EXPECT_EQ(blank.SummB, 2 * kUnit);
+    EXPECT_EQ(Count(tar::kOpQueryServiceCost), 1u);
+}
+
 }  // namespace
 }  // namespace vx
