@@ -51,9 +51,11 @@ constexpr uint32_t kSaveBuffer = 13;
 
 bool SaveToBuffer(const Msg& m) {
     RecordView view = m.View();
-    int32_t capacity = view.I32(kSaveCapacity);
+    // A negative capacity is no room at all: nothing is copied, and the
+    // answer still gives the text's length.
+    const int32_t capacity = std::max(view.I32(kSaveCapacity), 0);
     // The buffer may only use the bytes the record has.
-    if (capacity < 0 || !view.Contains(kSaveBuffer, uint32_t(capacity))) {
+    if (!view.Contains(kSaveBuffer, uint32_t(capacity))) {
         SetResultCode(m.code, VX_CODE_INVALID_PARAMETERS);
         return false;
     }

@@ -141,8 +141,9 @@ bool GetFieldHelp(const tBlankClass& kind, void* rec, int32_t* code) {
     if (!CheckRecordSize(rec, kHelpMinSize, code)) return false;
     RecordView view = RecordView::OfRecord(rec);
     int32_t capacity = view.I32(kHelpCapacity);
-    // The buffer holds capacity characters and a NUL, inside the record.
-    auto buffer = capacity >= 0 ? view.Area(capacity + 1, view.I32(kHelpOffset)) : std::nullopt;
+    // The buffer holds capacity characters and a NUL, inside the record
+    // (counted in 64 bits: the largest capacity must not wrap).
+    auto buffer = capacity >= 0 ? view.Area(int64_t(capacity) + 1, view.I32(kHelpOffset)) : std::nullopt;
     if (!buffer) {
         SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
         return false;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 #include "blank/blank_window.h"
 #include "frame/object_manager.h"
 #include "frame/plugin_info.h"
@@ -127,6 +131,63 @@ TEST_F(Route, WindowHideWithoutRecord) {
     EXPECT_TRUE(r.Result);
     EXPECT_EQ(r.Code, 0);
     EXPECT_FALSE(PluginInfo().Window->IsVisible());
+}
+
+// Capacities the host gives, at the values where a sum or a conversion
+// breaks: a negative capacity is no room (0x30001 still answers the text's
+// length); one that reaches beyond the record is refused with code 7; in
+// every case nothing outside the answer fields changes.
+TEST_F(Route, HostCapacitiesAtTheirExtremes) {
+    vx_handle_t blank = test::CreateBlank(30);
+    ASSERT_NE(blank, 0u);
+    constexpr uint32_t kSize = 64;
+    constexpr uint8_t kFill = 0xA5;
+    auto send = [&](vx_handle_t handle, uint32_t msg, uint32_t capacityAt, int32_t capacity, uint32_t offsetAt = 0) {
+        auto rec = MakeRecord(kSize);
+        std::fill(rec.begin() + 9, rec.end(), kFill);
+        RecordView view(rec.data(), kSize);
+        view.SetI32(capacityAt, capacity);
+        if (offsetAt != 0) view.SetI32(offsetAt, 21);
+        auto r = Send(handle, msg, &rec);
+        return std::make_pair(r, rec);
+    };
+    // The length of the blank's text, learnt as a host learns it.
+    const auto [probe, probed] = send(blank, VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0);
+    const int32_t length = RecordView(const_cast<uint8_t*>(probed.data()), kSize).I32(9);
+    ASSERT_GT(length, kSize);  // more than any record here holds
+
+    struct Case {
+        const char* trace;
+        uint32_t msg;
+        uint32_t capacityAt, offsetAt;
+        int32_t capacity;
+        int32_t code;
+        int32_t answer;  // the capacity field afterwards
+    };
+    const Case cases[] = {
+        {"0x30001, no room", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, 0, 0, length},
+        {"0x30001, -1 is no room", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, -1, 0, length},
+        {"0x30001, INT32_MIN is no room", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, INT32_MIN, 0, length},
+        {"0x30001, Size - 1", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, kSize - 1, 7, kSize - 1},
+        {"0x30001, INT32_MAX", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, INT32_MAX, 7, INT32_MAX},
+        {"help, capacity + 1 past the end", VX_MSG_GET_FIELD_HELP, 13, 17, kSize - 21, 7, kSize - 21},
+        {"help, INT32_MAX", VX_MSG_GET_FIELD_HELP, 13, 17, INT32_MAX, 7, INT32_MAX},
+        {"help, -1", VX_MSG_GET_FIELD_HELP, 13, 17, -1, 7, -1},
+        {"help, INT32_MIN", VX_MSG_GET_FIELD_HELP, 13, 17, INT32_MIN, 7, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        const vx_handle_t handle = c.msg == VX_MSG_GET_FIELD_HELP ? 0 : blank;
+        const auto [r, rec] = send(handle, c.msg, c.capacityAt, c.capacity, c.offsetAt);
+        EXPECT_FALSE(r.Result);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(RecordView(const_cast<uint8_t*>(rec.data()), kSize).I32(c.capacityAt), c.answer);
+        auto inField = [](uint32_t at, uint32_t field) { return field != 0 && at >= field && at < field + 4; };
+        for (uint32_t at = 9; at < kSize; ++at) {
+            if (inField(at, c.capacityAt) || inField(at, c.offsetAt)) continue;
+            ASSERT_EQ(rec[at], kFill) << at;
+        }
+    }
 }
 
 TEST_F(Route, BlankMessagesNeedARegisteredBlank) {
