@@ -4,6 +4,9 @@
 // text, and feeds the operator's input to the forms.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "ui/geometry.h"
 #include "ui/text_metrics.h"
 
@@ -13,6 +16,8 @@ class tControl;
 class tForm;
 class tTimer;
 class tPopupMenu;
+class tImage;
+class tImageCanvas;
 
 class tBackend {
 public:
@@ -38,6 +43,12 @@ public:
     // The operator pressed a mouse button on a control meant for dragging
     // the window (a caption-less dialog's message).
     virtual void BeginDragWindow(tForm& form) = 0;
+    // The form's window as the host knows it (32 bits), made hidden when it
+    // does not exist yet; 0 when there is none.
+    virtual uint32_t WindowHandle(tForm& form);
+    // The picture of an image (a recording canvas unless the backend has a
+    // screen of its own).
+    virtual std::unique_ptr<tImageCanvas> MakeImageCanvas(tImage& image);
 };
 
 // The build's backend.

@@ -369,6 +369,8 @@ void tForm::MouseDownControl(tControl& control, int x, int y) {
     if (control.OnMouseDown) control.OnMouseDown(control, 1, 0, x, y);
 }
 
+bool tForm::HandleMessage(uint32_t, uintptr_t, intptr_t) { return false; }
+
 // --- timers and menus -------------------------------------------------------------------------
 
 tTimer* tForm::AddTimer() {

@@ -17,6 +17,7 @@
 //   Focus:   every change goes through SetFocusedControl.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     void MouseDownControl(tControl& control, int x, int y);
     void Activate();
     void Deactivate();
+
+    // A private window message sent to the form's window (WM_USER and up);
+    // answers whether the form handled it.
+    virtual bool HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     // Timers and menus owned by the form.
     tTimer* AddTimer();

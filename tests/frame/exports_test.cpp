@@ -114,6 +114,7 @@ TEST(HostChannel, RequestsFailWithCode10OutsideTheInitializedSpan) {
 TEST(HostChannel, PassesKindHandleCodeAndRecordAndReadsTheLowByte) {
     FakeHost host;
     PluginSession session(host);
+    host.ClearRequests();  // what the window asked while it was made
     host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t* code) {
         rec->SetI32(17, 42);
         *code = 0;

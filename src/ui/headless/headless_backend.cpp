@@ -301,6 +301,16 @@ bool tHeadlessBackend::IsForeground(const tForm& form) const {
     return modal_.empty() ? form.Visible() : modal_.back() == &form;
 }
 
+uint32_t tHeadlessBackend::WindowHandle(tForm& form) {
+    const tControl* key = &form;
+    auto it = handles_.find(key);
+    if (it != handles_.end()) return it->second;
+    uint32_t h = nextHandle_;
+    nextHandle_ += 2;
+    handles_[key] = h;
+    return h;
+}
+
 void tHeadlessBackend::PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) {
     if (onPopup) onPopup(form, menu, screen);
 }

@@ -89,12 +89,14 @@ public:
     void FormHidden(tForm&) override {}
     bool IsForeground(const tForm& form) const override;
     void ControlChanged(tControl&) override {}
-    void ControlDestroyed(tControl&) override {}
+    void ControlDestroyed(tControl& control) override { handles_.erase(&control); }
     void FocusChanged(tForm&, tControl*) override {}
     void TimerChanged(tTimer& timer) override;
     void TimerDestroyed(tTimer& timer) override;
     void PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) override;
     void BeginDragWindow(tForm&) override {}
+    // Headless windows have made-up handles, one per form, never 0.
+    uint32_t WindowHandle(tForm& form) override;
 
 private:
     tTimer* NextDue(const tForm* owner, int64_t until) const;
@@ -106,6 +108,8 @@ private:
     std::map<tTimer*, int64_t> due_;
     int64_t nowMs_ = 0;
     std::string lastError_;
+    std::map<const tControl*, uint32_t> handles_;
+    uint32_t nextHandle_ = 0x00010001;
 };
 
 }  // namespace vx::ui
