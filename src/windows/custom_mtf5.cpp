@@ -182,6 +182,8 @@ TfmCustomMTF5::TfmCustomMTF5() {
 
 void TfmCustomMTF5::FormCreate() {
     TfmCustomMTF::FormCreate();
+    // 1. The fields' handlers.
+    RegisterFieldHandlers();
     // 2. Position: two fifths across the screen, centred vertically.
     const ScreenMetrics& s = Screen();
     position = ui::tPosition::Designed;

@@ -93,6 +93,11 @@ public:
     void FormCreate() override;
 
 protected:
+    // --- the field handlers (custom_mtf5_handlers.cpp) ---
+    // Registers the exit handlers and hangs the key, entry and exit events
+    // on the fields; run by FormCreate.
+    void RegisterFieldHandlers();
+
     void DoShow() override;
     // A 1-pixel grey line right under a borderless field.
     void Underline(ui::tControl* field);
