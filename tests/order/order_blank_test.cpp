@@ -12,6 +12,7 @@
 #include "support/fake_host.h"
 #include "support/test_order_kind.h"
 #include "support/fake_tariff.h"
+#include "support/order_host.h"
 #include "tariff/blank_tar_session.h"
 #include "ticket/ticket_mtf.h"
 #include "windows/stand_in_window.h"
@@ -43,32 +44,12 @@ public:
 };
 const tWindowClassOf<ProbeWindow> kProbeWindowClass;
 
-// Registers the order kind and the probe window for one test.
-class ScopedOrderKind {
-public:
-    ScopedOrderKind() {
-        auto& info = PluginInfo();
-        blank_ = info.BlankClass;
-        window_ = info.WindowClass;
-        start_ = info.OnStart;
-        stop_ = info.OnStop;
-        handler_ = info.MessageHandler;
-        RegisterPlugin(&kOrderClass, &kProbeWindowClass, nullptr, nullptr, nullptr);
-    }
-    ~ScopedOrderKind() { RegisterPlugin(blank_, window_, start_, stop_, handler_); }
-
-private:
-    const tBlankClass* blank_;
-    const tWindowClass* window_;
-    tStartStopHandler start_;
-    tStartStopHandler stop_;
-    tMessageHandler handler_;
-};
-
 constexpr vx_handle_t kHostHandle = 0x700;
 
-class OrderBlankTest : public ::testing::Test {
+class OrderBlankTest : public test::OrderHostTest {
 protected:
+    OrderBlankTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34), &kOrderClass, &kProbeWindowClass) {}
+
     // The host answers the input zone from `zones`, one answer per request
     // (the last one repeats); none makes the request fail.
     void AnswerZones(std::vector<int32_t> answers) {
@@ -87,11 +68,6 @@ protected:
         return numbers;
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 16, 23, 34)};
-    ScopedOrderKind kind;
-    FakeHost host;
-    FakeTariff tariff{host};
-    test::PluginSession session{host};
     std::vector<int32_t> zones;
     std::size_t zoneAsked = 0;
 };

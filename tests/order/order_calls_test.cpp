@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/call_switch.h"
+#include "support/order_host.h"
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 
@@ -24,7 +25,7 @@ constexpr vx_handle_t kCallA = 0x2A00;
 constexpr vx_handle_t kCallB = 0x2B00;
 constexpr vx_handle_t kSession = 0x1500;
 
-class OrderCallsTest : public ::testing::Test {
+class OrderCallsTest : public test::OrderHostTest {
 protected:
     OrderCallsTest() {
         tariff.AnswerCreate(7, 10, 600);
@@ -61,11 +62,7 @@ protected:
         return RecordView(bytes.data(), uint32_t(bytes.size())).I32(tar::close_service::kCloseCode);
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 10, 15, 20)};
-    test::FakeHost host;
-    test::FakeTariff tariff{host};
     CallSwitch sw{host};
-    test::PluginSession session{host};
     test::CallOrder blank{0x700, kSession, 1, 0};
 };
 
@@ -91,8 +88,8 @@ TEST_F(OrderCallsTest, AttachedCallANumberJoinsLocPhonesOnlyWhenNew) {
         test::CallOrder order{0x701, kSession, 1, 0};
         order.TarSession->AccountState = 2;
         order.LocPhones = "222,333";
-        sw.Settings.erase(105);
-        if (c.setting105 >= 0) sw.Settings[105] = c.setting105;
+        settings.Numbers.erase(105);
+        if (c.setting105 >= 0) settings.Numbers[105] = c.setting105;
         tariff.AnswerOpenSession(3, c.incoming ? c.number : "");
         tariff.ClearRequests();
         host.ClearRequests();
@@ -147,8 +144,8 @@ TEST_F(OrderCallsTest, CallDownIsDroppedByTheRuleOfItsChannel) {
         sw.ChannelTexts.clear();
         if (c.type) sw.ChannelTexts[{31, req::kChannelLineType}] = Utf8ToCp1251(c.type);
         if (c.direction) sw.ChannelTexts[{31, req::kChannelDirection}] = Utf8ToCp1251(c.direction);
-        sw.Settings.clear();
-        if (c.slmSetting >= 0) sw.Settings[c.party == 'B' ? 109 : 108] = c.slmSetting;
+        settings.Numbers.clear();
+        if (c.slmSetting >= 0) settings.Numbers[c.party == 'B' ? 109 : 108] = c.slmSetting;
         SwitchCall call{c.party, "123", "", 31, c.incoming, 0, c.cause};
         const vx_handle_t handle = c.party == 'A' ? kCallA : kCallB;
         host.ClearRequests();
@@ -244,7 +241,7 @@ TEST_F(OrderCallsTest, CallADownDuringATalkArchivesOnlyWhenTheHostSaysSo) {
         SCOPED_TRACE(setting);
         test::CallOrder order{0x703, 0, 1, 0};
         order.LocPhones = "4951112233";
-        sw.Settings[104] = setting;
+        settings.Numbers[104] = setting;
         sw.HasConnection = true;
         order.TalkDuration = 12;
         host.ClearRequests();

@@ -14,13 +14,12 @@
 #include "order/custom_mtf5.h"
 #include "platform/cp1251.h"
 #include "support/fake_host.h"
+#include "support/order_host.h"
 #include "support/test_order_kind.h"
 #include "tariff/tar_request.h"
 
 namespace vx {
 namespace {
-
-using test::FakeHost;
 
 class OrderBlank : public test::TestOrder<OrderBlank> {
 public:
@@ -80,7 +79,7 @@ std::array<uint8_t, 401> Image(const Entry& e) {
 }
 
 // Party A's call (when there is one) and the host's number checks.
-class OrderDialAddressesTest : public ::testing::Test {
+class OrderDialAddressesTest : public test::OrderHostTest {
 protected:
     OrderDialAddressesTest() {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
@@ -107,8 +106,6 @@ protected:
         });
     }
 
-    FakeHost host;
-    test::PluginSession session{host};
     bool hasCallA = false;
     int32_t incomingA = 0;
     int32_t value0F = 0;

@@ -14,13 +14,12 @@
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 #include "support/fake_host.h"
+#include "support/order_host.h"
 #include "support/test_order_kind.h"
 #include "ticket/ticket_mtf.h"
 
 namespace vx {
 namespace {
-
-using test::FakeHost;
 
 class FieldsBlank : public test::TestOrder<FieldsBlank> {
 public:
@@ -59,11 +58,9 @@ ValueArea FieldOf(tRMTBlank& blank, std::string_view name, uint16_t capacity = 2
     return area;
 }
 
-class OrderFieldsTest : public ::testing::Test {
+class OrderFieldsTest : public test::OrderHostTest {
 protected:
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 16, 23, 34)};
-    FakeHost host;
-    test::PluginSession session{host};
+    OrderFieldsTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {}
 };
 
 TEST_F(OrderFieldsTest, TextFieldsStoreTheirValuesWhateverTheCaseOfTheName) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/call_switch.h"
+#include "support/order_host.h"
 #include "platform/datetime.h"
 
 namespace vx {
@@ -98,7 +99,7 @@ private:
     bool reliable_ = false;
 };
 
-class OrderMoneyTest : public ::testing::Test {
+class OrderMoneyTest : public test::OrderHostTest {
 protected:
     OrderMoneyTest() {
         // The host does what the order asks of it.
@@ -106,11 +107,7 @@ protected:
             host.On(code, [](vx_handle_t, RecordView*, int32_t*) { return true; });
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 10, 15, 20)};
-    test::FakeHost host;
-    test::FakeTariff tariff{host};
     CallSwitch sw{host};
-    test::PluginSession session{host};
 };
 
 // One run: the order, the calls and the talk as the host sees them.
@@ -288,7 +285,7 @@ TEST_F(OrderMoneyTest, EveryServiceOpenedIsClosedAndCountedOnceInAnyEventOrder) 
         const unsigned seed = 20170602u + unsigned(run);
         std::mt19937 random(seed);
         ServiceLedger ledger(tariff, random);
-        for (int32_t setting : {104, 105, 108, 109}) sw.Settings[setting] = int32_t(random() % 2);
+        for (int32_t setting : {104, 105, 108, 109}) settings.Numbers[setting] = int32_t(random() % 2);
         sw.HasConnection = false;
         sw.ConnectionState = -1;
         host.ClearRequests();

@@ -20,12 +20,12 @@
 #include "support/fake_host.h"
 #include "support/test_order_kind.h"
 #include "support/fake_tariff.h"
+#include "support/order_host.h"
 #include "tariff/blank_tar_session.h"
 
 namespace vx {
 namespace {
 
-using test::FakeHost;
 using test::FakeTariff;
 
 class OrderBlank : public test::TestOrder<OrderBlank> {
@@ -46,8 +46,6 @@ constexpr uint32_t kDialPresent = 9;      // 0x20015: 0 when an address follows
 constexpr uint32_t kDialEntry = 10;
 constexpr uint32_t kCheckedNumber = 9;    // request 12: char[65] in
 constexpr uint32_t kNumberCode = 74;      // request 12: int32 out
-constexpr uint32_t kSettingNumber = 9;    // request 5
-constexpr uint32_t kSettingAnswer = 17;
 
 // A call of a party as the host describes it.
 struct Call {
@@ -67,9 +65,10 @@ tDialAddress DialEntry(bool servicePhone) {
 
 // The blank's party calls, the host's number checks and settings, and a
 // host input zone that may move while an account opens.
-class OrderNumbersTest : public ::testing::Test {
+class OrderNumbersTest : public test::OrderHostTest {
 protected:
-    OrderNumbersTest() {
+    OrderNumbersTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {
+        settings.Numbers[req::kSettingSessionValue.Number] = 0;
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
             const char party = static_cast<char>(rec->Byte(kValue));
             rec->SetU32(kPartyCallHandle, calls.count(party) != 0 ? CallHandle(party) : 0);
@@ -104,18 +103,6 @@ protected:
             rec->SetI32(kNumberCode, known->second);
             return true;
         });
-        host.On(VX_REQ_GET_HOST_SETTING, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            const int32_t number = rec->I32(kSettingNumber);
-            if (number == req::kSettingLongDistancePrefix.Number && !prefix.empty()) {
-                rec->SetCharArray(kSettingAnswer, tar::kNumberSize, prefix);
-                return true;
-            }
-            if (number == req::kSettingSessionValue.Number) {
-                rec->SetI32(kSettingAnswer, sessionSetting);
-                return true;
-            }
-            return false;
-        });
         host.On(VX_REQ_QUERY_INPUT_ZONE, [this](vx_handle_t, RecordView* rec, int32_t*) {
             rec->SetI32(kValue, inputZone);
             return true;
@@ -139,14 +126,16 @@ protected:
         return out;
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 16, 23, 34)};
-    FakeHost host;
-    FakeTariff tariff{host};
-    test::PluginSession session{host};
+    // The host's long-distance prefix; empty: the host has no such setting.
+    void HostPrefix(const std::string& prefix) {
+        if (prefix.empty())
+            settings.Texts.erase(req::kSettingLongDistancePrefix.Number);
+        else
+            settings.Texts[req::kSettingLongDistancePrefix.Number] = prefix;
+    }
+
     std::map<char, Call> calls;
     std::map<std::string, int32_t> numberCodes;  // others: the check fails
-    std::string prefix;                          // empty: the host has no prefix setting
-    int32_t sessionSetting = 0;
     int32_t inputZone = 9;
     OrderBlank blank{kBlankHandle, 0, 1, 0};
 };
@@ -220,7 +209,7 @@ TEST_F(OrderNumbersTest, PartyBDialsItsOwnEntryThenTheFirstPhoneThenThePlace) {
         SCOPED_TRACE(c.what);
         calls.clear();
         if (c.call) calls['B'] = *c.call;
-        prefix = c.hostPrefix;
+        HostPrefix(c.hostPrefix);
         blank.DestCode = c.code;
         blank.DestPhones = c.phones;
         blank.PlacePhonesVrm = c.vrm;
@@ -365,7 +354,7 @@ TEST_F(OrderNumbersTest, NumbersAreAnalysedInTheSessionsZoneAndForgottenWhenTheI
 }
 
 TEST_F(OrderNumbersTest, AccountIsOpenedForANumberWithoutACall) {
-    sessionSetting = 7;
+    settings.Numbers[req::kSettingSessionValue.Number] = 7;
     blank.OpenAccountByNumber("4951234");
     const auto opened = tariff.RequestsOf(tar::kOpOpenSession);
     ASSERT_EQ(opened.size(), 1u);

@@ -16,20 +16,18 @@
 #include "platform_os/temp_dir.h"
 #include "support/fake_host.h"
 #include "support/fake_tariff.h"
+#include "support/order_host.h"
+#include "support/test_order_kind.h"
 #include "tariff/blank_tar_session.h"
 
 namespace vx {
 namespace {
 
-using test::FakeHost;
-using test::FakeTariff;
-
 // An order whose account step is scripted: what AuthorizeAccount answers
 // and leaves in the session, and the calls of the service filter.
-class PanelBlank : public tCustomMTF5 {
+class PanelBlank : public test::TestOrder<PanelBlank> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
 
     bool AccountChanged() override { return Changed; }
     bool AuthorizeAccount(int32_t mode, int32_t& errorCode) override {
@@ -48,26 +46,13 @@ public:
     int Filtered = 0;
 };
 
-class OrderBlankClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<PanelBlank>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const OrderBlankClass kOrderClass;
-const tBlankClass& PanelBlank::Class() const { return kOrderClass; }
-
 constexpr vx_handle_t kBlankHandle = 0x700;
 constexpr int32_t kRub = 643;
 constexpr int32_t kUsd = 840;
 
-class OrderPanelTest : public ::testing::Test {
+class OrderPanelTest : public test::OrderHostTest {
 protected:
-    OrderPanelTest() {
+    OrderPanelTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {
         blank.CurrencyList->Add("RUB", kRub);
         blank.CurrencyList->Add("USD", kUsd);
         account.Balance = 12 * tar::kMoneyUnit + tar::kMoneyUnit / 2;
@@ -81,10 +66,6 @@ protected:
         tariff.AnswerAccount(account);
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 16, 23, 34)};
-    FakeHost host;
-    FakeTariff tariff{host};
-    test::PluginSession session{host};
     tAccountRecord account;
     PanelBlank blank{kBlankHandle, 0, 1, 0};
 };

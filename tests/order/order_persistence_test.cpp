@@ -10,13 +10,13 @@
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 #include "support/fake_host.h"
+#include "support/order_host.h"
 #include "support/test_order_kind.h"
 
 namespace vx {
 namespace {
 
 using namespace std::string_literals;
-using test::FakeHost;
 
 class OrderBlank : public test::TestOrder<OrderBlank> {
 public:
@@ -33,14 +33,10 @@ const std::string kBaseLines =
 // The lines the order blank writes whatever its data.
 const std::string kAlwaysLines = "4=-1\r\n26=-1\r\n30=0\r\n99.0=0\r\n99.-5=-1\r\n62=0\r\n63=0\r\n";
 
-class OrderPersistence : public ::testing::Test {
+class OrderPersistence : public test::OrderHostTest {
 protected:
-    OrderPersistence() {
-        host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t*) {
-            if (rec->I32(9) != 1) return false;
-            rec->SetI32(17, 7);
-            return true;
-        });
+    OrderPersistence() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {
+        settings.Numbers[1] = 7;  // the operator
     }
     // A fresh copy loaded from `text`.
     std::unique_ptr<OrderBlank> Loaded(std::string_view text) {
@@ -49,9 +45,6 @@ protected:
         return blank;
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 16, 23, 34)};
-    FakeHost host;
-    test::PluginSession session{host};
 };
 
 TEST_F(OrderPersistence, EmptyBlankSavesOnlyTheKeysWrittenAlways) {

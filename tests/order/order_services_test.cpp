@@ -11,23 +11,21 @@
 #include "platform/datetime.h"
 #include "support/fake_host.h"
 #include "support/fake_tariff.h"
+#include "support/order_host.h"
+#include "support/test_order_kind.h"
 #include "tariff/blank_tar_service.h"
 #include "tariff/blank_tar_session.h"
 
 namespace vx {
 namespace {
 
-using test::FakeHost;
 using test::FakeTariff;
-
-constexpr int32_t kKindId = 5;
 
 // An order whose party numbers are fixed, so that only the services decide
 // what is asked of the tariff.
-class ServicesOrder : public tCustomMTF5 {
+class ServicesOrder : public test::TestOrder<ServicesOrder> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
     std::string GetTariffNumberA() override { return {}; }
     std::string GetTariffNumberB() override { return {}; }
     std::string GetDialNumberA() override { return {}; }
@@ -37,19 +35,6 @@ public:
     tRMTCall* GetCall(char) override { return nullptr; }
 };
 
-class ServicesOrderClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return kKindId; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<ServicesOrder>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const ServicesOrderClass kServicesOrderClass;
-const tBlankClass& ServicesOrder::Class() const { return kServicesOrderClass; }
-
 int32_t Item(uint16_t code, uint8_t priority, uint8_t flags) {
     return PackServiceEntry({flags, priority, code});
 }
@@ -58,7 +43,7 @@ std::string Services(const FakeTariff::Request& r, uint32_t off) {
     return reinterpret_cast<const char*>(r.Record.data() + off);
 }
 
-class OrderServicesTest : public ::testing::Test {
+class OrderServicesTest : public test::OrderHostTest {
 protected:
     OrderServicesTest() {
         blank.TarSession->AccountState = 2;
@@ -72,17 +57,6 @@ protected:
         c.Add("F", Item(40, 1, 1));
         c.Add("V", Item(1999, 0, 0));
     }
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        for (const auto& r : host.RequestsWithCode(VX_REQ_SHOW_MESSAGE))
-            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + 13));
-        return texts;
-    }
-
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 10, 15, 20)};
-    FakeHost host;
-    FakeTariff tariff{host};
-    test::PluginSession session{host};
     ServicesOrder blank{0x700, 0, 1, 0};
 };
 
@@ -255,7 +229,7 @@ TEST_F(OrderServicesTest, FilterByCatalogueKeepsOnlyWhatTheAccountAllows) {
     auto listed = tariff.RequestsOf(tar::kOpListServices);
     ASSERT_EQ(listed.size(), 1u);
     RecordView rec(listed[0].Record.data(), uint32_t(listed[0].Record.size()));
-    EXPECT_EQ(rec.I32(tar::list_services::kKindId), kKindId);
+    EXPECT_EQ(rec.I32(tar::list_services::kKindId), ServicesOrder::KindClass().GetKindId());
     EXPECT_EQ(blank.ServiceCatalogue->Count(), 4);
     EXPECT_EQ(blank.OrderedServices, "y");
     EXPECT_EQ(blank.SLNotes, "X,y2");

@@ -21,13 +21,14 @@
 #include "platform/string_list.h"
 #include "support/fake_host.h"
 #include "support/fake_tariff.h"
+#include "support/order_host.h"
+#include "support/test_order_kind.h"
 #include "tariff/blank_tar_service.h"
 #include "tariff/blank_tar_session.h"
 
 namespace vx {
 namespace {
 
-using test::FakeHost;
 using test::FakeTariff;
 using tState = tBlankTarService::tState;
 
@@ -43,10 +44,9 @@ constexpr int32_t kOperator = 7;
 
 // An order whose numbers, account step and call release are scripted; the
 // calls, connection and sessions come from the host.
-class StatusOrder : public tCustomMTF5 {
+class StatusOrder : public test::TestOrder<StatusOrder> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
     std::string GetTariffNumberA() override { return NumberA; }
     std::string GetTariffNumberB() override { return NumberB; }
     std::string GetDialNumberA() override { return NumberA; }
@@ -77,19 +77,6 @@ public:
     std::vector<vx_handle_t> Released;
     bool FailReset = false;
 };
-
-class StatusOrderClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<StatusOrder>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const StatusOrderClass kStatusOrderClass;
-const tBlankClass& StatusOrder::Class() const { return kStatusOrderClass; }
 
 // A window that is filling its controls.
 class UpdatingWindow : public tBlankWindow {
@@ -124,16 +111,10 @@ struct HostState {
     vx_handle_t Duplicate = 0;
 };
 
-class OrderStatusTest : public ::testing::Test {
+class OrderStatusTest : public test::OrderHostTest {
 protected:
-    OrderStatusTest() {
-        savedClass_ = PluginInfo().BlankClass;
-        PluginInfo().BlankClass = &kStatusOrderClass;
-        host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t*) {
-            if (rec->I32(9) != 1) return false;
-            rec->SetI32(17, kOperator);
-            return true;
-        });
+    OrderStatusTest() : OrderHostTest(test::OrderTestTime(), &StatusOrder::KindClass()) {
+        settings.Numbers[1] = kOperator;
         host.On(VX_REQ_QUERY_SERVICE_ID, [](vx_handle_t, RecordView* rec, int32_t*) {
             rec->SetI32(13, 1);
             rec->SetI32(17, 0);
@@ -174,7 +155,6 @@ protected:
         host.ClearRequests();
         tariff.ClearRequests();
     }
-    ~OrderStatusTest() override { PluginInfo().BlankClass = savedClass_; }
 
     // A blank created by the host through the registry, already taken.
     static tRMTBlank* Create(vx_handle_t hostHandle, vx_handle_t sessionHandle) {
@@ -192,12 +172,6 @@ protected:
     }
     std::size_t Count(int32_t code) const { return host.RequestsWithCode(code).size(); }
     std::size_t TariffCount(int32_t op) const { return tariff.RequestsOf(op).size(); }
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        for (const auto& r : host.RequestsWithCode(VX_REQ_SHOW_MESSAGE))
-            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + 13));
-        return texts;
-    }
     // The session requests in the order they were sent: "B", "E", "D" (begin,
     // end, duplicated) with the session handle.
     std::vector<std::string> SessionChanges() const {
@@ -230,15 +204,8 @@ protected:
         blank->DialB.Add(entry);
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 10, 15, 20)};
-    FakeHost host;
-    FakeTariff tariff{host};
-    test::PluginSession session{host};
     HostState state;
     StatusOrder* blank = nullptr;
-
-private:
-    const tBlankClass* savedClass_ = nullptr;
 };
 
 // --- taking the blank -----------------------------------------------------------------------

@@ -18,18 +18,17 @@
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
 #include "support/fake_host.h"
+#include "support/order_host.h"
+#include "support/test_order_kind.h"
 #include "ticket/ticket_mtf.h"
 
 namespace vx {
 namespace {
 
-using test::FakeHost;
-
 // An order kind whose maximal duration a test sets.
-class SummaryBlank : public tCustomMTF5 {
+class SummaryBlank : public test::TestOrder<SummaryBlank> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
     int32_t CalcMaxDuration(int32_t* errorCode) override {
         if (errorCode != nullptr) *errorCode = 0;
         return MaxDuration;
@@ -37,38 +36,19 @@ public:
     int32_t MaxDuration = -1;
 };
 
-class SummaryBlankClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<SummaryBlank>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const SummaryBlankClass kSummaryClass;
-const tBlankClass& SummaryBlank::Class() const { return kSummaryClass; }
+const auto& kSummaryClass = SummaryBlank::KindClass();
 
 constexpr std::string_view kCategories = "Обычный,Парольный,Служебный,Государ.,Вне_очереди"_cp;
 
-class OrderSummaryTest : public ::testing::Test {
+class OrderSummaryTest : public test::OrderHostTest {
 protected:
-    OrderSummaryTest() { CategoryList().SetCommaText(kCategories); }
+    OrderSummaryTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {
+        CategoryList().SetCommaText(kCategories);
+    }
     ~OrderSummaryTest() override { CategoryList().Clear(); }
 
     // The host's long-distance prefix (setting 111); none: the host has none.
-    void HostPrefix(std::string prefix) {
-        host.On(VX_REQ_GET_HOST_SETTING, [prefix](vx_handle_t, RecordView* rec, int32_t*) {
-            if (rec->I32(9) != 111) return false;
-            rec->SetCharArray(17, 65, prefix);
-            return true;
-        });
-    }
-
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 16, 23, 34)};
-    FakeHost host;
-    test::PluginSession session{host};
+    void HostPrefix(std::string prefix) { settings.Texts[111] = std::move(prefix); }
 };
 
 // A stored order: the base status key and the order keys it needs.

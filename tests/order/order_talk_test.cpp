@@ -10,12 +10,12 @@
 
 #include "frame/object_manager.h"
 #include "support/call_switch.h"
+#include "support/order_host.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
 #include "platform/datetime.h"
 #include "platform/process.h"
 #include "platform_os/temp_dir.h"
-#include "support/test_kind.h"
 
 namespace vx {
 namespace {
@@ -30,9 +30,16 @@ constexpr int64_t kUnit = tar::kMoneyUnit;
 constexpr vx_handle_t kCallA = 0x2A00;
 constexpr vx_handle_t kCallB = 0x2B00;
 
-class OrderTalkTest : public ::testing::Test {
+// The log goes to a folder of its own, set before the plug-in starts.
+struct LogFolder {
+    test::TempDir folder;
+    ScopedHostProgramPath hostProgram{folder / "Host.exe"};
+    ScopedPluginModulePath plugin{folder / "Vexorin.dll"};
+};
+
+class OrderTalkTest : public LogFolder, public test::OrderHostTest {
 protected:
-    OrderTalkTest() {
+    OrderTalkTest() : OrderHostTest(test::OrderTestTime(), &test::CallOrder::KindClass()) {
         tariff.AnswerCreate(7, 10, 600);
         tariff.AnswerStart(600);
         tariff.AnswerUpdate(600, 3 * kUnit);
@@ -69,14 +76,7 @@ protected:
         return text;
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 10, 15, 20)};
-    test::TempDir folder;
-    ScopedHostProgramPath hostProgram{folder / "Host.exe"};
-    ScopedPluginModulePath plugin{folder / "Vexorin.dll"};
-    test::FakeHost host;
-    test::FakeTariff tariff{host};
     CallSwitch sw{host};
-    test::PluginSession session{host};
     test::CallOrder blank{0x700, 0, 1, 0};
 };
 
@@ -175,8 +175,8 @@ TEST_F(OrderTalkTest, NoSwitchOnceTheTalkWasMadeOrForAPhoneNotInTheList) {
 // --- the connection set up, the talk started ----------------------------------------------------
 
 TEST_F(OrderTalkTest, TalkStartedGivesCallsDownTheirValueAndOpensServicesForCallsUp) {
-    sw.Settings[102] = 41;
-    sw.Settings[103] = 42;
+    settings.Numbers[102] = 41;
+    settings.Numbers[103] = 42;
     AttachA({'A', "1", "", 4, false, 0, 0, /*Value13=*/0});
     AttachB({'B', "2", "", 8, false, 2, 0, /*Value13=*/-1});
     blank.TalkStarted();
@@ -291,7 +291,6 @@ TEST_F(OrderTalkTest, TalkThatUsedUpTheMaximalDurationEndsAsKind3) {
 // close is logged with the blank, the party and the cost. At shutdown the
 // host is gone before the blanks are freed: the line says the close failed.
 TEST_F(OrderTalkTest, BlankFreedWithRunningChargesClosesAndLogsEach) {
-    test::ScopedKind kind(test::CallOrder::KindClass());
     auto running = [&](vx_handle_t hostHandle) {
         const vx_handle_t handle = test::CreateBlank(hostHandle);
         auto* order = dynamic_cast<test::CallOrder*>(ObjectManager()->FindObject(handle));

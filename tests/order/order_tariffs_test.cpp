@@ -14,13 +14,14 @@
 #include "platform/datetime.h"
 #include "support/fake_host.h"
 #include "support/fake_tariff.h"
+#include "support/order_host.h"
+#include "support/test_order_kind.h"
 #include "tariff/blank_tar_service.h"
 #include "tariff/blank_tar_session.h"
 
 namespace vx {
 namespace {
 
-using test::FakeHost;
 using test::FakeTariff;
 using tState = tBlankTarService::tState;
 
@@ -28,10 +29,9 @@ constexpr int64_t kUnit = tar::kMoneyUnit;
 
 // An order whose party numbers and channels are set by the test; the calls
 // come from the host. Authorize leaves the account state the test chose.
-class TariffOrder : public tCustomMTF5 {
+class TariffOrder : public test::TestOrder<TariffOrder> {
 public:
-    using tCustomMTF5::tCustomMTF5;
-    const tBlankClass& Class() const override;
+    using TestOrder::TestOrder;
     std::string GetTariffNumberA() override { return NumberA; }
     std::string GetTariffNumberB() override { return NumberB; }
     std::string GetDialNumberA() override { return NumberA.empty() ? "" : "dial " + NumberA; }
@@ -50,20 +50,6 @@ public:
     uint8_t StateAfterAuthorize = 0;
 };
 
-class TariffOrderClass : public tCustomMTF5Class {
-public:
-    int32_t GetKindId() const override { return 5; }
-    const char* GetKindName() const override { return "Order"; }
-    std::unique_ptr<tRMTBlank> Create(vx_handle_t hostHandle, vx_handle_t sessionHandle, int32_t low,
-                                      int32_t high) const override {
-        return std::make_unique<TariffOrder>(hostHandle, sessionHandle, low, high);
-    }
-};
-
-const TariffOrderClass kTariffOrderClass;
-const tBlankClass& TariffOrder::Class() const { return kTariffOrderClass; }
-
-// The calls of the parties as the host's switch answers them.
 struct SwitchCall {
     vx_handle_t Handle;
     std::string Number;
@@ -71,7 +57,7 @@ struct SwitchCall {
     bool Incoming;
 };
 
-class OrderTariffsTest : public ::testing::Test {
+class OrderTariffsTest : public test::OrderHostTest {
 protected:
     OrderTariffsTest() {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
@@ -108,12 +94,6 @@ protected:
         return sent.empty() ? std::vector<uint8_t>() : sent.back().Record;
     }
     std::size_t Count(int32_t op) const { return tariff.RequestsOf(op).size(); }
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        for (const auto& r : host.RequestsWithCode(VX_REQ_SHOW_MESSAGE))
-            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + 13));
-        return texts;
-    }
     // A service of the party, opened and (unless `opened`) started.
     std::unique_ptr<tBlankTarService> Service(bool partyA, int32_t allowed, bool opened = false) {
         tariff.AnswerCreate(9, 10, allowed);
@@ -125,10 +105,6 @@ protected:
         return s;
     }
 
-    ScopedClock clock{EncodeDateTime(2017, 6, 2, 10, 15, 20)};
-    FakeHost host;
-    FakeTariff tariff{host};
-    test::PluginSession session{host};
     std::map<char, SwitchCall> calls;
     TariffOrder blank{0x700, 0, 1, 0};
 };

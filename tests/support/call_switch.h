@@ -1,6 +1,7 @@
 // A scripted switch for the order's call, talk and money tests: the host's
 // calls of one blank (party, state, end cause, channel, numbers), the blank's
-// connection, host settings and channel texts, answered through FakeHost.
+// connection and channel texts, answered through FakeHost (the host's
+// settings come from HostSettings, support/order_host.h).
 // Everything the blank tells a call (drop, release, values, dial mode, dial
 // address) stays in the host's request log.
 #pragma once
@@ -74,12 +75,6 @@ public:
             rec->SetI32(9, ConnectionState);
             return true;
         });
-        host.On(VX_REQ_GET_HOST_SETTING, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto it = Settings.find(rec->I32(9));
-            if (it == Settings.end()) return false;
-            rec->SetI32(17, it->second);
-            return true;
-        });
         host.On(VX_REQ_GET_CHANNEL_TEXT, [this](vx_handle_t, RecordView* rec, int32_t*) {
             auto it = ChannelTexts.find({rec->I32(9), rec->I32(13)});
             if (it == ChannelTexts.end()) return false;
@@ -124,7 +119,6 @@ public:
         return dynamic_cast<tRMTCall*>(ObjectManager()->GetCallObject(handle));
     }
 
-    std::map<int32_t, int32_t> Settings;                            // answered; others refused
     std::map<std::pair<int32_t, int32_t>, std::string> ChannelTexts;  // (channel, kind) -> text
     bool HasConnection = false;
     int32_t ConnectionState = -1;

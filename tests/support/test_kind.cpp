@@ -21,18 +21,22 @@ bool TestBlank::LoadFromBuffer(const char* data, int32_t length, int32_t& code) 
     return !(data != nullptr && std::string_view(data, std::size_t(length)) == kBadText);
 }
 
-ScopedKind::ScopedKind(const tBlankClass& kind, const tWindowClass* window) {
+ScopedKind::ScopedKind(const tBlankClass* kind, const tWindowClass* window) {
+    if (kind == nullptr) return;
+    registered_ = true;
     auto& info = PluginInfo();
     blank_ = info.BlankClass;
     window_ = info.WindowClass;
     start_ = info.OnStart;
     stop_ = info.OnStop;
     handler_ = info.MessageHandler;
-    RegisterPlugin(&kind, window != nullptr ? window : &kTestWindowClass, nullptr, nullptr, nullptr);
+    RegisterPlugin(kind, window != nullptr ? window : &kTestWindowClass, nullptr, nullptr, nullptr);
 }
 
-ScopedKind::~ScopedKind() { RegisterPlugin(blank_, window_, start_, stop_, handler_); }
+ScopedKind::~ScopedKind() {
+    if (registered_) RegisterPlugin(blank_, window_, start_, stop_, handler_);
+}
 
-ScopedTestKind::ScopedTestKind() : ScopedKind(kTestClass) { TestBlank::Freed().clear(); }
+ScopedTestKind::ScopedTestKind() : ScopedKind(&kTestClass) { TestBlank::Freed().clear(); }
 
 }  // namespace vx::test

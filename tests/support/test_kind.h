@@ -40,20 +40,23 @@ public:
 
 // Registers a blank kind with a window class (the stand-in window when none
 // is given) for the lifetime of the object and puts the previous
-// registration back afterwards.
+// registration back afterwards; a null kind leaves the registration alone.
+// Registering drops the window made at PT_Initialize, so it comes before the
+// plug-in is initialised.
 class ScopedKind {
 public:
-    explicit ScopedKind(const tBlankClass& kind, const tWindowClass* window = nullptr);
+    explicit ScopedKind(const tBlankClass* kind, const tWindowClass* window = nullptr);
     ~ScopedKind();
     ScopedKind(const ScopedKind&) = delete;
     ScopedKind& operator=(const ScopedKind&) = delete;
 
 private:
-    const tBlankClass* blank_;
-    const tWindowClass* window_;
-    tStartStopHandler start_;
-    tStartStopHandler stop_;
-    tMessageHandler handler_;
+    bool registered_ = false;
+    const tBlankClass* blank_ = nullptr;
+    const tWindowClass* window_ = nullptr;
+    tStartStopHandler start_ = nullptr;
+    tStartStopHandler stop_ = nullptr;
+    tMessageHandler handler_ = nullptr;
 };
 
 // TestBlank registered, with no blank freed so far.
