@@ -208,7 +208,11 @@ public:
 
 class tLabel : public tControl {
 public:
-    tLabel(tControl* parent, std::string name) : tControl(parent, std::move(name), tControlKind::Label) {}
+    // A label takes its parent's colour unless given its own, as in the
+    // toolkit the forms were drawn for.
+    tLabel(tControl* parent, std::string name) : tControl(parent, std::move(name), tControlKind::Label) {
+        SetParentColor(true);
+    }
     bool IsWindowed() const override { return false; }
 
     tControl* focusControl = nullptr;
