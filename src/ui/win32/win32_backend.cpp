@@ -1,93 +1,304 @@
 // The Win32 backend: every form is a real window and every windowed control
-// a native child window, made when the form first shows. The model stays the
-// one source of truth: native controls never take input themselves; key and
-// character messages are handed to the form's dispatcher and the model's
-// changes are mirrored back onto the windows. Labels, shapes and images are
-// painted by their parent, as the toolkit the forms were drawn for does.
-#include <windows.h>
+// a native child window (Unicode classes, W functions; CP1251 is converted
+// at this edge only). The model stays the one source of truth: native
+// controls never take keyboard input themselves; key and character messages
+// are handed to the form's dispatcher, clicks become the model's clicks and
+// mouse presses, and the model's changes are mirrored back onto the windows.
+// Labels, shapes, images, panels and group boxes are painted by the backend
+// as the toolkit the forms were drawn for paints them (win32_paint.cpp).
 #include <windowsx.h>
+// windows.h first (win32_internal.h)
+#include "ui/win32/win32_internal.h"
+
+#include <commctrl.h>
+#include <richedit.h>
 
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <string>
 
 #include "platform/cp1251.h"
-#include "ui/backend.h"
-#include "ui/edits.h"
-#include "ui/form.h"
-#include "ui/image.h"
-#include "ui/lists.h"
-#include "ui/win32/key_translation.h"
+#include "ui/key_translation.h"
 
 namespace vx::ui {
+
+namespace win32 {
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"VexorinForm";
 constexpr wchar_t kPanelClass[] = L"VexorinPanel";
+constexpr wchar_t kControlProp[] = L"VxControl";
+constexpr wchar_t kProcProp[] = L"VxProc";
+// Posted to a form's window: make the peers still missing and put the
+// keyboard focus where the model has it.
+constexpr UINT kSyncMessage = WM_APP + 0x3A0;
+
+// The rich-text control, loaded at run time: the newest the system has.
+const wchar_t* RichEditClass() {
+    static const wchar_t* cls = [] {
+        if (LoadLibraryW(L"Msftedit.dll")) return L"RICHEDIT50W";
+        if (LoadLibraryW(L"Riched20.dll")) return L"RichEdit20W";
+        return L"EDIT";
+    }();
+    return cls;
+}
+
+// The common controls (the tab strip's class), loaded at run time: the
+// plug-in imports only the system's core libraries.
+void InitCommonControlsOnce() {
+    static bool done = [] {
+        using tInit = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        if (HMODULE m = LoadLibraryW(L"comctl32.dll"))
+            if (auto init = reinterpret_cast<tInit>(
+                    reinterpret_cast<void*>(GetProcAddress(m, "InitCommonControlsEx")))) {
+                INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+                init(&icc);
+            }
+        return true;
+    }();
+    (void)done;
+}
+
+void RegisterClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InitCommonControlsOnce();
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.hInstance = ModuleInstance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpfnWndProc = &tWin32Backend::FormProc;
+    wc.lpszClassName = kFormClass;
+    RegisterClassW(&wc);
+    wc.lpfnWndProc = &tWin32Backend::PanelProc;
+    wc.lpszClassName = kPanelClass;
+    RegisterClassW(&wc);
+}
+
+DWORD FormStyle(const tForm& f) {
+    DWORD clip = WS_CLIPCHILDREN;
+    switch (f.borderStyle) {
+        case tBorderStyle::None: return clip | WS_POPUP;
+        case tBorderStyle::Single: return clip | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER;
+        case tBorderStyle::Dialog: return clip | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        case tBorderStyle::Sizeable: return clip | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    }
+    return clip | WS_POPUP;
+}
+
+DWORD FormExStyle(const tForm& f) { return f.borderStyle == tBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0; }
+
+bool IsEditKind(tControlKind k) {
+    return k == tControlKind::Edit || k == tControlKind::MaskEdit || k == tControlKind::Memo;
+}
+bool IsListKind(tControlKind k) { return k == tControlKind::ListBox || k == tControlKind::CheckListBox; }
+
+tModifiers KeyState() {
+    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+}
+
+// Whether `c` still is the control of the window `h` (a handler may have
+// destroyed either).
+bool StillThere(HWND h, const tControl* c) { return IsWindow(h) && ControlOf(h) == c; }
+
+// Keyboard messages of any of the backend's windows: every key goes to the
+// form's dispatcher, none to the native control or the default handling.
+bool HandleKeys(tControl& c, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    tForm* f = c.Form();
+    if (!f) return false;
+    switch (msg) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            tKeyEvent down = TranslateKeyMessage(msg, uint32_t(wp), uint32_t(lp), KeyState());
+            // The host's loop translated the key before dispatching it: its
+            // characters wait in the queue already. They belong to this key
+            // and follow it only when the dispatcher lets the key through.
+            std::vector<tKeyEvent> chars;
+            MSG m;
+            while (PeekMessageW(&m, h, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE))
+                chars.push_back(TranslateKeyMessage(m.message, uint32_t(m.wParam), uint32_t(m.lParam), KeyState()));
+            bool consumed = DeliverKeyPress(*f, down, chars);
+            // The history box scrolls with the keys nobody used.
+            if (!consumed && down.kind == tKeyEvent::tKind::KeyDown && c.Kind() == tControlKind::RichEdit &&
+                StillThere(h, &c)) {
+                switch (down.key) {
+                    case vk::Up: case vk::Down: case vk::Prior: case vk::Next: case vk::Home: case vk::End:
+                        if (auto old = reinterpret_cast<WNDPROC>(GetPropW(h, kProcProp)))
+                            CallWindowProcW(old, h, WM_KEYDOWN, wp, lp);
+                        break;
+                    default: break;
+                }
+            }
+            result = 0;
+            return true;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            result = 0;
+            return true;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+        case WM_DEADCHAR:
+        case WM_SYSDEADCHAR:
+            // A character whose key down went elsewhere (or none did).
+            DeliverChar(*f, TranslateKeyMessage(msg, uint32_t(wp), uint32_t(lp), KeyState()));
+            result = 0;
+            return true;
+        case WM_GETDLGCODE:
+            // Tab, Enter, Esc and the arrows are the dispatcher's too.
+            result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+            return true;
+        default: return false;
+    }
+}
+
+// The notifications children send their parent, answered for the form.
+bool HandleChildNotifications(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    tWin32Backend& b = Win32();
+    switch (msg) {
+        case WM_COMMAND: {
+            tControl* child = ControlOf(reinterpret_cast<HWND>(lp));
+            if (child && HIWORD(wp) == BN_CLICKED && !b.mirroring)
+                if (tForm* f = child->Form()) f->ClickControl(*child);
+            result = 0;
+            return true;
+        }
+        case WM_NOTIFY: {
+            auto* nm = reinterpret_cast<NMHDR*>(lp);
+            // Tabs change through the model only.
+            if (nm->code == TCN_SELCHANGING) {
+                result = b.mirroring ? FALSE : TRUE;
+                return true;
+            }
+            return false;
+        }
+        case WM_DRAWITEM: {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+            tControl* child = ControlOf(dis->hwndItem);
+            if (child && IsListKind(child->Kind()) && dis->CtlType == ODT_LISTBOX) {
+                b.PaintListItem(static_cast<tListBox&>(*child), *dis);
+                result = TRUE;
+                return true;
+            }
+            return false;
+        }
+        case WM_MEASUREITEM: {
+            // Before the list knows its control: the model's height follows.
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+            mis->itemHeight = 16;
+            result = TRUE;
+            return true;
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            tControl* child = ControlOf(reinterpret_cast<HWND>(lp));
+            if (!child) return false;
+            HDC dc = reinterpret_cast<HDC>(wp);
+            // A button's corners show its parent.
+            tColor back = msg == WM_CTLCOLORBTN && child->Parent() ? child->Parent()->Color() : child->Color();
+            SetTextColor(dc, Ref(child->Font().color));
+            SetBkColor(dc, Ref(back));
+            result = reinterpret_cast<LRESULT>(b.BrushOf(back));
+            return true;
+        }
+        case WM_CONTEXTMENU: {
+            // The form's popup menu, wherever the operator asked for it.
+            tControl* c = ControlOf(h);
+            tForm* f = c ? c->Form() : nullptr;
+            if (f && f->PopupMenu()) {
+                POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+                if (p.x == -1 && p.y == -1) GetCursorPos(&p);
+                f->Popup(*f->PopupMenu(), {int(p.x), int(p.y)});
+            }
+            result = 0;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// The painted control (label, image, shape) of `container` under a point,
+// the topmost first.
+tControl* PaintedAt(tControl& container, int x, int y) {
+    const auto& kids = container.Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        tControl& ch = **it;
+        if (!ch.IsWindowed() && ch.Visible() && ch.BoundsRect().Contains({x, y})) return &ch;
+    }
+    return nullptr;
+}
+
+// Mouse messages on a form or container: presses on painted controls.
+bool HandleContainerMouse(tControl& c, HWND h, UINT msg, LPARAM lp, LRESULT& result) {
+    tWin32Backend& b = Win32();
+    tForm* f = c.Form();
+    if (!f) return false;
+    int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    switch (msg) {
+        case WM_LBUTTONDOWN: {
+            tControl* hit = PaintedAt(c, x, y);
+            if (!hit) return false;
+            b.pressed = hit;
+            SetCapture(h);
+            f->MouseDownControl(*hit, x - hit->Left(), y - hit->Top());
+            result = 0;
+            return true;
+        }
+        case WM_LBUTTONUP: {
+            tControl* was = b.pressed;
+            b.pressed = nullptr;
+            if (GetCapture() == h) ReleaseCapture();
+            if (was && was->Parent() == &c && PaintedAt(c, x, y) == was) f->ClickControl(*was);
+            result = 0;
+            return was != nullptr;
+        }
+        case WM_LBUTTONDBLCLK: {
+            tControl* hit = PaintedAt(c, x, y);
+            if (!hit) return false;
+            f->DblClickControl(*hit);
+            result = 0;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// Where a press on a list lands in the model's terms: the native list may
+// have scrolled (wheel, scroll bar) without the model knowing.
+int ModelY(tListBox& l, HWND h, int y) {
+    int nativeTop = int(SendMessageW(h, LB_GETTOPINDEX, 0, 0));
+    return y + (nativeTop - l.TopIndex()) * std::max(l.itemHeight, 1);
+}
+
+}  // namespace
+
+// --- small helpers -----------------------------------------------------------------------
+
+bool IsSymbolFont(const tFont& font) {
+    return font.charset == kSymbolCharset || StartsTextWith(font.name, "Wingdings") ||
+           SameText(font.name, "Webdings") || SameText(font.name, "Symbol");
+}
 
 std::wstring Wide(std::string_view cp) {
     std::u16string u = Cp1251ToUtf16(cp);
     return std::wstring(u.begin(), u.end());
 }
 
-char Narrow(wchar_t c) {
-    std::u16string u(1, char16_t(c));
-    std::string s = Utf16ToCp1251(u);
-    return s.empty() ? '?' : s[0];
+std::wstring WideFor(const tFont& font, std::string_view text) {
+    if (!IsSymbolFont(font)) return Wide(text);
+    std::wstring w;
+    for (char ch : text) {
+        auto b = static_cast<unsigned char>(ch);
+        w += b < 0x20 ? wchar_t(b) : wchar_t(0xF000 + b);
+    }
+    return w;
 }
 
-COLORREF Ref(tColor c) { return COLORREF(c); }
-
-class tWin32Metrics : public tTextMetrics {
-public:
-    tTextSize Measure(const tFont& font, std::string_view text) const override;
-    tTextSize MeasureWrapped(const tFont& font, std::string_view text, int maxWidth) const override;
-};
-
-class tWin32Backend : public tBackend {
-public:
-    const tTextMetrics& Metrics() const override { return metrics_; }
-    tRect FrameInsets(const tForm& form) const override;
-    int RunModal(tForm& form) override;
-    void FormShown(tForm& form) override;
-    void FormHidden(tForm& form) override;
-    bool IsForeground(const tForm& form) const override;
-    void ControlChanged(tControl& control) override;
-    void ControlDestroyed(tControl& control) override;
-    void FocusChanged(tForm& form, tControl* focused) override;
-    void TimerChanged(tTimer& timer) override;
-    void TimerDestroyed(tTimer& timer) override;
-    void PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) override;
-    void BeginDragWindow(tForm& form) override;
-
-    HFONT FontOf(const tFont& f);
-    HBRUSH BrushOf(tColor c);
-    void CreatePeers(tControl& parent, HWND parentWnd);
-    void Mirror(tControl& c);
-    void Paint(tControl& container, HDC dc);
-
-    static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK ChildProc(HWND, UINT, WPARAM, LPARAM);
-
-    // Set while a key down was consumed before its control: the character
-    // the host's loop already made of it is dropped.
-    bool dropNextChar = false;
-    bool keyConsumed = false;
-    int mirroring = 0;
-
-private:
-    tWin32Metrics metrics_;
-    std::map<tFont, HFONT, bool (*)(const tFont&, const tFont&)> fonts_{[](const tFont& a, const tFont& b) {
-        return std::tie(a.name, a.size, a.bold, a.italic, a.underline, a.charset) <
-               std::tie(b.name, b.size, b.bold, b.italic, b.underline, b.charset);
-    }};
-    std::map<tColor, HBRUSH> brushes_;
-    std::map<tTimer*, UINT_PTR> timers_;
-    UINT_PTR nextTimerId_ = 1;
-};
+COLORREF Ref(tColor c) { return COLORREF(c & 0x00FFFFFF); }
+HWND WndOf(const tControl& c) { return static_cast<HWND>(c.Peer()); }
+tControl* ControlOf(HWND h) { return h ? static_cast<tControl*>(GetPropW(h, kControlProp)) : nullptr; }
 
 tWin32Backend& Win32() {
     static tWin32Backend backend;
@@ -101,42 +312,12 @@ HINSTANCE ModuleInstance() {
     return m;
 }
 
-void RegisterClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    WNDCLASSW wc{};
-    wc.hInstance = ModuleInstance();
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpfnWndProc = &tWin32Backend::FormProc;
-    wc.lpszClassName = kFormClass;
-    RegisterClassW(&wc);
-    wc.lpfnWndProc = &tWin32Backend::PanelProc;
-    wc.lpszClassName = kPanelClass;
-    RegisterClassW(&wc);
-}
-
-tControl* ControlOf(HWND h) { return reinterpret_cast<tControl*>(GetPropW(h, L"VxControl")); }
-HWND WndOf(const tControl& c) { return static_cast<HWND>(c.Peer()); }
-
-DWORD FormStyle(const tForm& f) {
-    switch (f.borderStyle) {
-        case tBorderStyle::None: return WS_POPUP;
-        case tBorderStyle::Single: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER;
-        case tBorderStyle::Dialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        case tBorderStyle::Sizeable: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    }
-    return WS_POPUP;
-}
-
-DWORD FormExStyle(const tForm& f) { return f.borderStyle == tBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0; }
-
 // --- metrics ------------------------------------------------------------------------------
 
 tTextSize tWin32Metrics::Measure(const tFont& font, std::string_view text) const {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Win32().FontOf(font));
-    std::wstring w = Wide(text);
+    std::wstring w = WideFor(font, text);
     SIZE s{};
     GetTextExtentPoint32W(dc, w.c_str(), int(w.size()), &s);
     TEXTMETRICW tm{};
@@ -149,7 +330,7 @@ tTextSize tWin32Metrics::Measure(const tFont& font, std::string_view text) const
 tTextSize tWin32Metrics::MeasureWrapped(const tFont& font, std::string_view text, int maxWidth) const {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Win32().FontOf(font));
-    std::wstring w = Wide(text);
+    std::wstring w = WideFor(font, text);
     RECT r{0, 0, maxWidth, 0};
     DrawTextW(dc, w.c_str(), int(w.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, old);
@@ -163,11 +344,15 @@ HFONT tWin32Backend::FontOf(const tFont& f) {
     auto it = fonts_.find(f);
     if (it != fonts_.end()) return it->second;
     HDC dc = GetDC(nullptr);
-    int height = -MulDiv(f.size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    // Sizes are points: the pixel height follows the screen's logical pixels per inch.
+    int height = -::MulDiv(f.size, GetDeviceCaps(dc, LOGPIXELSY), 72);
     ReleaseDC(nullptr, dc);
     std::wstring name = Wide(f.name);
+    // Every text of the plug-in is CP1251: "the default set" means the
+    // Russian one, whatever the system's code page.
+    int charset = f.charset == kDefaultCharset ? kRussianCharset : f.charset;
     HFONT h = CreateFontW(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, 0,
-                          DWORD(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DWORD(charset & 0xFF), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, name.c_str());
     fonts_[f] = h;
     return h;
@@ -187,300 +372,438 @@ tRect tWin32Backend::FrameInsets(const tForm& form) const {
     return {int(-r.left), int(-r.top), int(r.right), int(r.bottom)};
 }
 
+void tWin32Backend::RegisterCanvas(const tImage* image, tGdiImageCanvas* canvas) { canvases_[image] = canvas; }
+void tWin32Backend::ForgetCanvas(const tImage* image) { canvases_.erase(image); }
+tGdiImageCanvas* tWin32Backend::CanvasOf(const tImage* image) const {
+    auto it = canvases_.find(image);
+    return it == canvases_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<tImageCanvas> tWin32Backend::MakeImageCanvas(tImage& image) {
+    return std::make_unique<tGdiImageCanvas>(image);
+}
+
 // --- peers ---------------------------------------------------------------------------------
 
-void tWin32Backend::CreatePeers(tControl& parent, HWND parentWnd) {
+HWND tWin32Backend::EnsureFormWindow(tForm& form) {
+    if (HWND h = WndOf(form)) return h;
+    RegisterClasses();
+    HWND owner = form.owner ? WndOf(*form.owner) : nullptr;
+    HWND h = CreateWindowExW(FormExStyle(form), kFormClass, Wide(form.Text()).c_str(), FormStyle(form), form.Left(),
+                             form.Top(), form.Width(), form.Height(), owner, nullptr, ModuleInstance(), nullptr);
+    if (!h) return nullptr;
+    SetPropW(h, kControlProp, &form);
+    form.SetPeer(h);
+    peers[&form];
+    CreatePeers(form);
+    ControlChanged(form);  // caption, place, region
+    for (const auto& t : form.Timers()) TimerChanged(*t);
+    return h;
+}
+
+uint32_t tWin32Backend::WindowHandle(tForm& form) {
+    HWND h = EnsureFormWindow(form);
+    return uint32_t(reinterpret_cast<uintptr_t>(h));
+}
+
+void tWin32Backend::CreatePeers(tControl& parent) {
     for (const auto& up : parent.Children()) {
         tControl& c = *up;
         if (!c.IsWindowed()) continue;
-        if (!c.Peer()) {
-            const wchar_t* cls = kPanelClass;
-            DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-            DWORD ex = 0;
-            switch (c.Kind()) {
-                case tControlKind::Edit:
-                case tControlKind::MaskEdit: {
-                    auto& e = static_cast<tEdit&>(c);
-                    cls = L"EDIT";
-                    style |= ES_AUTOHSCROLL;
-                    if (!e.borderless) ex |= WS_EX_CLIENTEDGE;
-                    break;
-                }
-                case tControlKind::Memo:
-                    cls = L"EDIT";
-                    style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
-                    ex |= WS_EX_CLIENTEDGE;
-                    break;
-                case tControlKind::RichEdit:
-                    cls = L"EDIT";
-                    style |= ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL;
-                    break;
-                case tControlKind::Button:
-                    cls = L"BUTTON";
-                    style |= static_cast<tButton&>(c).isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-                    break;
-                case tControlKind::ListBox:
-                case tControlKind::CheckListBox: {
-                    auto& l = static_cast<tListBox&>(c);
-                    cls = L"LISTBOX";
-                    style |= LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
-                    if (l.tabStops) style |= LBS_USETABSTOPS;
-                    if (!l.borderless) ex |= WS_EX_CLIENTEDGE;
-                    break;
-                }
-                default: break;
-            }
-            HWND h = CreateWindowExW(ex, cls, L"", style, c.Left(), c.Top(), c.Width(), c.Height(), parentWnd,
-                                     nullptr, ModuleInstance(), nullptr);
-            if (!h) continue;
-            SetPropW(h, L"VxControl", &c);
-            if (cls != kPanelClass) {
-                auto old = reinterpret_cast<WNDPROC>(
-                    SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&tWin32Backend::ChildProc)));
-                SetPropW(h, L"VxProc", reinterpret_cast<HANDLE>(old));
-            }
-            c.SetPeer(h);
-        }
-        Mirror(c);
-        CreatePeers(c, WndOf(c));
+        if (!c.Peer()) CreatePeer(c);
+        if (c.Peer()) CreatePeers(c);
     }
 }
+
+void tWin32Backend::CreatePeer(tControl& c) {
+    HWND parentWnd = c.Parent() ? WndOf(*c.Parent()) : nullptr;
+    if (!parentWnd) return;
+    const wchar_t* cls = kPanelClass;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD ex = 0;
+    switch (c.Kind()) {
+        case tControlKind::Edit:
+        case tControlKind::MaskEdit: {
+            auto& e = static_cast<tEdit&>(c);
+            cls = L"EDIT";
+            style |= ES_AUTOHSCROLL;
+            if (!e.borderless) ex |= WS_EX_CLIENTEDGE;
+            break;
+        }
+        case tControlKind::Memo: {
+            auto& e = static_cast<tEdit&>(c);
+            cls = L"EDIT";
+            style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+            if (!e.borderless) ex |= WS_EX_CLIENTEDGE;
+            break;
+        }
+        case tControlKind::RichEdit:
+            cls = RichEditClass();
+            style |= ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+                     ES_SAVESEL;
+            ex |= WS_EX_CLIENTEDGE;
+            break;
+        case tControlKind::Button:
+            cls = L"BUTTON";
+            style |= static_cast<tButton&>(c).isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            break;
+        case tControlKind::ListBox:
+        case tControlKind::CheckListBox: {
+            auto& l = static_cast<tListBox&>(c);
+            cls = L"LISTBOX";
+            style |= LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
+            // Owner-drawn where the model paints its entries, and the check
+            // list always (its check boxes).
+            if (l.ownerDraw || c.Kind() == tControlKind::CheckListBox) style |= LBS_OWNERDRAWFIXED;
+            if (l.tabStops) style |= LBS_USETABSTOPS;
+            if (!l.borderless) ex |= WS_EX_CLIENTEDGE;
+            break;
+        }
+        case tControlKind::TabStrip:
+            cls = WC_TABCONTROLW;
+            style |= TCS_BOTTOM | TCS_OWNERDRAWFIXED | TCS_FOCUSNEVER;
+            break;
+        default: style |= WS_CLIPCHILDREN; break;
+    }
+    HWND h = CreateWindowExW(ex, cls, L"", style, c.Left(), c.Top(), c.Width(), c.Height(), parentWnd, nullptr,
+                             ModuleInstance(), nullptr);
+    if (!h) return;
+    SetPropW(h, kControlProp, &c);
+    if (cls != kPanelClass) {
+        auto old = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&tWin32Backend::ChildProc)));
+        SetPropW(h, kProcProp, reinterpret_cast<HANDLE>(old));
+    }
+    c.SetPeer(h);
+    tPeerState& p = peers[&c];
+    p = tPeerState{};
+    if (IsEditKind(c.Kind())) p.borderless = static_cast<tEdit&>(c).borderless ? 1 : 0;
+    if (c.Kind() == tControlKind::Button) p.isDefault = static_cast<tButton&>(c).isDefault ? 1 : 0;
+    Mirror(c);
+}
+
+namespace {
+
+void MirrorEdit(tEdit& e, HWND h, tPeerState& p) {
+    std::wstring w = WideFor(e.Font(), e.Text());
+    bool textChanged = !p.textSet || w != p.text;
+    if (textChanged) {
+        SetWindowTextW(h, w.c_str());
+        p.text = w;
+        p.textSet = true;
+    }
+    if (p.readOnly != int(e.readOnly)) {
+        SendMessageW(h, EM_SETREADONLY, e.readOnly, 0);
+        p.readOnly = e.readOnly;
+    }
+    if (p.maxLength != e.maxLength) {
+        SendMessageW(h, EM_SETLIMITTEXT, WPARAM(std::max(e.maxLength, 0)), 0);
+        p.maxLength = e.maxLength;
+    }
+    if (p.borderless != int(e.borderless)) {
+        LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
+        ex = e.borderless ? (ex & ~LONG_PTR(WS_EX_CLIENTEDGE)) : (ex | WS_EX_CLIENTEDGE);
+        SetWindowLongPtrW(h, GWL_EXSTYLE, ex);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        p.borderless = e.borderless;
+    }
+    int s = e.SelStart(), end = e.SelStart() + e.SelLength();
+    if (textChanged || p.selStart != s || p.selEnd != end) {
+        SendMessageW(h, EM_SETSEL, WPARAM(s), LPARAM(end));
+        SendMessageW(h, EM_SCROLLCARET, 0, 0);
+        p.selStart = s;
+        p.selEnd = end;
+    }
+}
+
+void MirrorList(tListBox& l, HWND h, tPeerState& p) {
+    if (!p.itemsSet || p.items != l.Items()) {
+        SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(h, LB_RESETCONTENT, 0, 0);
+        for (const auto& item : l.Items())
+            SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFor(l.Font(), item).c_str()));
+        SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+        p.items = l.Items();
+        p.itemsSet = true;
+        p.itemIndex = -2;
+        p.topIndex = -2;
+    }
+    if (p.itemHeight != l.itemHeight) {
+        SendMessageW(h, LB_SETITEMHEIGHT, 0, LPARAM(std::clamp(l.itemHeight, 1, 255)));
+        p.itemHeight = l.itemHeight;
+    }
+    if (p.itemIndex != l.ItemIndex()) {
+        SendMessageW(h, LB_SETCURSEL, WPARAM(l.ItemIndex()), 0);
+        p.itemIndex = l.ItemIndex();
+    }
+    if (p.topIndex != l.TopIndex()) {
+        SendMessageW(h, LB_SETTOPINDEX, WPARAM(l.TopIndex()), 0);
+        p.topIndex = l.TopIndex();
+    }
+    // Owner-drawn entries show the model's checks and looks.
+    InvalidateRect(h, nullptr, FALSE);
+}
+
+void MirrorTabs(tTabStrip& t, HWND h, tPeerState& p) {
+    if (!p.tabsSet || p.tabs != t.tabs) {
+        SendMessageW(h, TCM_DELETEALLITEMS, 0, 0);
+        for (std::size_t i = 0; i < t.tabs.size(); ++i) {
+            std::wstring w = WideFor(t.Font(), t.tabs[i]);
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = w.data();
+            SendMessageW(h, TCM_INSERTITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+        }
+        p.tabs = t.tabs;
+        p.tabsSet = true;
+        p.tabIndex = -2;
+    }
+    if (p.tabIndex != t.TabIndex()) {
+        SendMessageW(h, TCM_SETCURSEL, WPARAM(t.TabIndex()), 0);
+        p.tabIndex = t.TabIndex();
+    }
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+void MirrorRichText(tRichEdit& r, HWND h, tPeerState& p, bool fontChanged) {
+    if (p.color != r.Color()) SendMessageW(h, EM_SETBKGNDCOLOR, 0, LPARAM(Ref(r.Color())));
+    const auto& lines = r.Lines();
+    bool appendOnly = p.linesSet && !fontChanged && p.lines.size() <= lines.size() &&
+                      std::equal(p.lines.begin(), p.lines.end(), lines.begin());
+    if (p.linesSet && appendOnly && p.lines.size() == lines.size()) return;
+    std::size_t from = appendOnly ? p.lines.size() : 0;
+    SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    if (!appendOnly) SetWindowTextW(h, L"");
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const tStyledLine& line = lines[i];
+        std::wstring w = (i > 0 ? L"\r" : L"") + WideFor(r.Font(), line.text);
+        SendMessageW(h, EM_SETSEL, WPARAM(-1), LPARAM(-1));
+        CHARFORMAT2W cf{};
+        cf.cbSize = sizeof(cf);
+        cf.dwMask = CFM_BOLD | CFM_COLOR;
+        cf.dwEffects = line.bold ? CFE_BOLD : 0;
+        cf.crTextColor = Ref(line.color);
+        SendMessageW(h, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(w.c_str()));
+    }
+    // The caret at the end, scrolled into view: the last entry shows.
+    SendMessageW(h, EM_SETSEL, WPARAM(-1), LPARAM(-1));
+    SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(h, EM_SCROLLCARET, 0, 0);
+    InvalidateRect(h, nullptr, TRUE);
+    p.lines = lines;
+    p.linesSet = true;
+}
+
+}  // namespace
 
 void tWin32Backend::Mirror(tControl& c) {
     HWND h = WndOf(c);
     if (!h) {
         // Painted controls live on their parent's surface.
-        if (c.Parent() && WndOf(*c.Parent())) InvalidateRect(WndOf(*c.Parent()), nullptr, TRUE);
+        if (c.Parent())
+            if (HWND ph = WndOf(*c.Parent())) InvalidateRect(ph, nullptr, FALSE);
         return;
     }
     ++mirroring;
+    tPeerState& p = peers[&c];
     if (c.Kind() == tControlKind::Form) {
         auto& f = static_cast<tForm&>(c);
-        SetWindowTextW(h, Wide(f.Text()).c_str());
-        SetWindowPos(h, nullptr, f.Left(), f.Top(), f.Width(), f.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        SetWindowPos(h, nullptr, c.Left(), c.Top(), c.Width(), c.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(c.Font())), FALSE);
-        switch (c.Kind()) {
-            case tControlKind::Edit:
-            case tControlKind::MaskEdit:
-            case tControlKind::Memo: {
-                auto& e = static_cast<tEdit&>(c);
-                std::wstring w = Wide(e.Text());
-                int len = GetWindowTextLengthW(h);
-                std::wstring cur(std::size_t(len) + 1, L'\0');
-                GetWindowTextW(h, cur.data(), len + 1);
-                cur.resize(std::size_t(len));
-                if (cur != w) SetWindowTextW(h, w.c_str());
-                SendMessageW(h, EM_SETREADONLY, e.readOnly, 0);
-                SendMessageW(h, EM_SETSEL, WPARAM(e.SelStart()), LPARAM(e.SelStart() + e.SelLength()));
-                break;
-            }
-            case tControlKind::RichEdit: {
-                std::string all;
-                for (const auto& l : static_cast<tRichEdit&>(c).Lines()) all += l.text + "\r\n";
-                SetWindowTextW(h, Wide(all).c_str());
-                break;
-            }
-            case tControlKind::ListBox:
-            case tControlKind::CheckListBox: {
-                auto& l = static_cast<tListBox&>(c);
-                SendMessageW(h, WM_SETREDRAW, FALSE, 0);
-                SendMessageW(h, LB_RESETCONTENT, 0, 0);
-                for (int i = 0; i < l.Count(); ++i) {
-                    std::string text = l.Item(i);
-                    if (c.Kind() == tControlKind::CheckListBox)
-                        text = std::string(static_cast<tCheckListBox&>(l).Checked(i) ? "[x] " : "[ ] ") + text;
-                    SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
-                }
-                SendMessageW(h, LB_SETITEMHEIGHT, 0, LPARAM(std::max(l.itemHeight, 1)));
-                SendMessageW(h, LB_SETCURSEL, WPARAM(l.ItemIndex()), 0);
-                SendMessageW(h, WM_SETREDRAW, TRUE, 0);
-                break;
-            }
-            default: SetWindowTextW(h, Wide(StripAccelerator(c.Text()).empty() ? "" : c.Text()).c_str()); break;
+        std::wstring title = Wide(f.Text());
+        if (!p.textSet || title != p.text) {
+            SetWindowTextW(h, title.c_str());
+            p.text = title;
+            p.textSet = true;
         }
-        ShowWindow(h, c.Visible() ? SW_SHOWNA : SW_HIDE);
-        EnableWindow(h, c.Enabled());
-        InvalidateRect(h, nullptr, TRUE);
-    }
-    --mirroring;
-}
-
-void tWin32Backend::ControlChanged(tControl& control) {
-    // Peers exist only after the form first showed: by then every control
-    // is fully made.
-    if (!control.Peer() && !(control.Parent() && control.Parent()->Peer())) return;
-    if (control.Kind() == tControlKind::Form) {
-        auto& f = static_cast<tForm&>(control);
-        if (HWND h = WndOf(f)) {
-            ++mirroring;
-            SetWindowTextW(h, Wide(f.Text()).c_str());
+        if (p.bounds != f.BoundsRect()) {
             SetWindowPos(h, nullptr, f.Left(), f.Top(), f.Width(), f.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            p.bounds = f.BoundsRect();
+        }
+        // The window's shape; the window owns the region handed to it.
+        if (!p.regionSet || p.region != f.Region()) {
+            HRGN rgn = nullptr;
             if (!f.Region().empty()) {
-                HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+                rgn = CreateRectRgn(0, 0, 0, 0);
                 for (const auto& r : f.Region()) {
                     HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
                     CombineRgn(rgn, rgn, part, RGN_OR);
                     DeleteObject(part);
                 }
-                SetWindowRgn(h, rgn, TRUE);  // the window owns the region now
             }
-            InvalidateRect(h, nullptr, TRUE);
-            --mirroring;
+            SetWindowRgn(h, rgn, TRUE);
+            p.region = f.Region();
+            p.regionSet = true;
         }
+        p.color = f.Color();
+        InvalidateRect(h, nullptr, FALSE);
+        --mirroring;
         return;
     }
-    Mirror(control);
+
+    if (p.bounds != c.BoundsRect()) {
+        SetWindowPos(h, nullptr, c.Left(), c.Top(), c.Width(), c.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        p.bounds = c.BoundsRect();
+    }
+    HFONT font = FontOf(c.Font());
+    bool fontChanged = p.font != font;
+    if (fontChanged) {
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        p.font = font;
+        // An edit shows its text again in the new font.
+        p.textSet = false;
+    }
+    switch (c.Kind()) {
+        case tControlKind::Edit:
+        case tControlKind::MaskEdit:
+        case tControlKind::Memo: MirrorEdit(static_cast<tEdit&>(c), h, p); break;
+        case tControlKind::RichEdit: MirrorRichText(static_cast<tRichEdit&>(c), h, p, fontChanged); break;
+        case tControlKind::ListBox:
+        case tControlKind::CheckListBox: MirrorList(static_cast<tListBox&>(c), h, p); break;
+        case tControlKind::TabStrip: MirrorTabs(static_cast<tTabStrip&>(c), h, p); break;
+        case tControlKind::Button: {
+            auto& b = static_cast<tButton&>(c);
+            std::wstring w = WideFor(c.Font(), c.Text());
+            if (!p.textSet || w != p.text) {
+                SetWindowTextW(h, w.c_str());
+                p.text = w;
+                p.textSet = true;
+            }
+            if (p.isDefault != int(b.isDefault)) {
+                SendMessageW(h, BM_SETSTYLE, b.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+                p.isDefault = b.isDefault;
+            }
+            break;
+        }
+        default:
+            // Panels, group boxes, pages: painted by the backend.
+            InvalidateRect(h, nullptr, FALSE);
+            break;
+    }
+    if (p.color != c.Color() || p.fontColor != c.Font().color) {
+        p.color = c.Color();
+        p.fontColor = c.Font().color;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    if (p.enabled != int(c.Enabled())) {
+        EnableWindow(h, c.Enabled());
+        p.enabled = c.Enabled();
+    }
+    if (p.visible != int(c.Visible())) {
+        ShowWindow(h, c.Visible() ? SW_SHOWNA : SW_HIDE);
+        p.visible = c.Visible();
+    }
+    --mirroring;
+}
+
+void tWin32Backend::ControlChanged(tControl& control) {
+    if (control.Peer()) {
+        Mirror(control);
+        return;
+    }
+    // Peers exist only once the form has a window; a control added later
+    // gets one when its form next syncs (it may still be under construction
+    // now).
+    tControl* parent = control.Parent();
+    if (!parent || !parent->Peer()) return;
+    if (!control.IsWindowed()) {
+        InvalidateRect(WndOf(*parent), nullptr, FALSE);
+        return;
+    }
+    if (tForm* f = control.Form(); f && f->Peer()) PostMessageW(WndOf(*f), kSyncMessage, 0, 0);
 }
 
 void tWin32Backend::ControlDestroyed(tControl& control) {
+    if (pressed == &control) pressed = nullptr;
+    peers.erase(&control);
     HWND h = WndOf(control);
-    if (!h) return;
-    RemovePropW(h, L"VxControl");
+    if (!h) {
+        if (control.Parent())
+            if (HWND ph = WndOf(*control.Parent())) InvalidateRect(ph, nullptr, FALSE);
+        return;
+    }
+    RemovePropW(h, kControlProp);
     control.SetPeer(nullptr);
     DestroyWindow(h);
 }
 
-// --- painting ------------------------------------------------------------------------------
-
-void tWin32Backend::Paint(tControl& container, HDC dc) {
-    RECT all;
-    GetClientRect(WndOf(container), &all);
-    FillRect(dc, &all, BrushOf(container.Color()));
-    if (container.Kind() == tControlKind::Panel) {
-        auto& p = static_cast<tPanel&>(container);
-        RECT r = all;
-        if (p.bevelOuter != tBevel::None) {
-            DrawEdge(dc, &r, p.bevelOuter == tBevel::Raised ? BDR_RAISEDOUTER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-            InflateRect(&r, -p.borderWidth, -p.borderWidth);
-        }
-        if (p.bevelInner != tBevel::None)
-            DrawEdge(dc, &r, p.bevelInner == tBevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENINNER, BF_RECT);
-    }
-    SetBkMode(dc, TRANSPARENT);
-    for (const auto& up : container.Children()) {
-        tControl& c = *up;
-        if (c.IsWindowed() || !c.Visible()) continue;
-        RECT r{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
-        switch (c.Kind()) {
-            case tControlKind::Shape: FillRect(dc, &r, BrushOf(c.Color())); break;
-            case tControlKind::Image: {
-                auto& im = static_cast<tImage&>(c);
-                LPCWSTR id = nullptr;
-                switch (im.icon) {
-                    case tSystemIcon::Warning: id = reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION); break;
-                    case tSystemIcon::Error: id = reinterpret_cast<LPCWSTR>(IDI_HAND); break;
-                    case tSystemIcon::Information: id = reinterpret_cast<LPCWSTR>(IDI_ASTERISK); break;
-                    case tSystemIcon::Question: id = reinterpret_cast<LPCWSTR>(IDI_QUESTION); break;
-                    case tSystemIcon::None: break;
-                }
-                if (id) DrawIconEx(dc, r.left, r.top, LoadIconW(nullptr, id), 32, 32, 0, nullptr, DI_NORMAL);
-                break;
-            }
-            case tControlKind::Label: {
-                auto& l = static_cast<tLabel&>(c);
-                if (!l.transparent) FillRect(dc, &r, BrushOf(l.ParentColor() ? container.Color() : l.Color()));
-                HGDIOBJ old = SelectObject(dc, FontOf(l.Font()));
-                SetTextColor(dc, Ref(l.Font().color));
-                UINT fmt = l.wordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-                if (l.alignment == tAlignment::Right) fmt |= DT_RIGHT;
-                if (l.alignment == tAlignment::Center) fmt |= DT_CENTER;
-                if (l.centerVertically && !l.wordWrap) fmt |= DT_VCENTER;
-                std::wstring w = Wide(l.Text());
-                DrawTextW(dc, w.c_str(), int(w.size()), &r, fmt | DT_EXPANDTABS);
-                SelectObject(dc, old);
-                break;
-            }
-            default: break;
-        }
-    }
+void tWin32Backend::SelectionToModel(tEdit& edit) {
+    HWND h = WndOf(edit);
+    if (!h || mirroring) return;
+    DWORD s = 0, e = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    if (int(s) == edit.SelStart() && int(e) == edit.SelStart() + edit.SelLength()) return;
+    tPeerState& p = peers[&edit];
+    // The native control shows this already.
+    p.selStart = int(s);
+    p.selEnd = int(e);
+    edit.SetSel(int(s), int(e) - int(s));
 }
 
 // --- window procedures ------------------------------------------------------------------------
-
-LRESULT HandleKeys(tControl* c, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
-    handled = false;
-    tForm* f = c ? c->Form() : nullptr;
-    if (!f) return 0;
-    tWin32Backend& b = Win32();
-    switch (msg) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            handled = true;
-            int key = ModelKey(uint32_t(wp));
-            if (!key) return 0;
-            tShift s = ShiftState(GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, uint32_t(lp));
-            b.keyConsumed = f->KeyDown(key, s);
-            b.dropNextChar = b.keyConsumed;
-            return 0;
-        }
-        case WM_CHAR: {
-            handled = true;
-            if (b.dropNextChar) {
-                b.dropNextChar = false;
-                return 0;
-            }
-            f->KeyChar(Narrow(wchar_t(wp)));
-            return 0;
-        }
-        case WM_SYSCHAR:
-            handled = true;
-            if (b.dropNextChar) {
-                b.dropNextChar = false;
-                return 0;
-            }
-            f->SysChar(Narrow(wchar_t(wp)));
-            return 0;
-        case WM_GETDLGCODE: handled = true; return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTTAB | DLGC_WANTARROWS;
-        default: return 0;
-    }
-    (void)h;
-}
 
 LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     tControl* c = ControlOf(h);
     if (!c) return DefWindowProcW(h, msg, wp, lp);
     auto& f = static_cast<tForm&>(*c);
-    bool handled = false;
-    LRESULT r = HandleKeys(c, h, msg, wp, lp, handled);
-    if (handled) return r;
+    tWin32Backend& b = Win32();
+    LRESULT r = 0;
+    if (HandleKeys(f, h, msg, wp, lp, r)) return r;
+    if (HandleChildNotifications(h, msg, wp, lp, r)) return r;
+    if (HandleContainerMouse(f, h, msg, lp, r)) return r;
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
-            Win32().Paint(f, dc);
+            RECT client;
+            GetClientRect(h, &client);
+            b.PaintContainer(f, dc, client);
             EndPaint(h, &ps);
             return 0;
         }
-        case WM_COMMAND:
-            if (HIWORD(wp) == BN_CLICKED)
-                if (tControl* btn = ControlOf(reinterpret_cast<HWND>(lp))) f.ClickControl(*btn);
-            return 0;
         case WM_TIMER:
-            for (const auto& t : f.Timers())
-                if (Win32().timers_.count(t.get()) && Win32().timers_[t.get()] == wp) t->Fire();
+            for (const auto& t : f.Timers()) {
+                auto it = b.timers.find(t.get());
+                if (it != b.timers.end() && it->second == wp) {
+                    t->Fire();
+                    break;
+                }
+            }
             return 0;
         case WM_CLOSE: f.Close(); return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wp) == WA_INACTIVE)
-                f.Deactivate();
-            else
+        case WM_SETFOCUS:
+            // The window got the focus: it goes on to the model's control.
+            if (tControl* a = f.ActiveControl())
+                if (HWND ah = WndOf(*a); ah && IsWindowVisible(ah) && IsWindowEnabled(ah)) {
+                    ++b.mirroring;
+                    SetFocus(ah);
+                    --b.mirroring;
+                }
+            return 0;
+        case WM_ACTIVATE: {
+            // Activation by the operator from outside the plug-in's own
+            // windows; a dialog of ours closing gives the activation back
+            // without a new activation, and a form shown activates itself.
+            tControl* other = ControlOf(reinterpret_cast<HWND>(lp));
+            bool fromOurs = other && other->Kind() == tControlKind::Form;
+            if (LOWORD(wp) == WA_INACTIVE) {
+                if (fromOurs && other != &f && !b.mirroring) f.Deactivate();
+            } else if (!fromOurs && !b.mirroring && !HIWORD(wp)) {
                 f.Activate();
-            break;
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            if (tControl* ch = ControlOf(reinterpret_cast<HWND>(lp))) {
-                HDC dc = reinterpret_cast<HDC>(wp);
-                SetTextColor(dc, Ref(ch->Font().color));
-                SetBkColor(dc, Ref(ch->Color()));
-                return reinterpret_cast<LRESULT>(Win32().BrushOf(ch->Color()));
             }
+            DefWindowProcW(h, msg, wp, lp);
+            if (LOWORD(wp) != WA_INACTIVE) b.SyncFocus(f);
+            return 0;
+        }
+        case kSyncMessage:
+            b.CreatePeers(f);
+            b.SyncFocus(f);
+            return 0;
+        default:
+            // The windows' private messages (the page-turning message ...).
+            if (msg >= WM_USER && msg < WM_APP && f.HandleMessage(uint32_t(msg), uintptr_t(wp), intptr_t(lp)))
+                return 0;
             break;
-        default: break;
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
@@ -488,104 +811,215 @@ LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT CALLBACK tWin32Backend::PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     tControl* c = ControlOf(h);
     if (!c) return DefWindowProcW(h, msg, wp, lp);
+    LRESULT r = 0;
+    if (HandleKeys(*c, h, msg, wp, lp, r)) return r;
+    if (HandleChildNotifications(h, msg, wp, lp, r)) return r;
+    if (HandleContainerMouse(*c, h, msg, lp, r)) return r;
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
-            Win32().Paint(*c, dc);
+            RECT client;
+            GetClientRect(h, &client);
+            Win32().PaintContainer(*c, dc, client);
             EndPaint(h, &ps);
             return 0;
         }
-        case WM_COMMAND:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            // Controls report to their parent; the form decides for all.
-            if (tForm* f = c->Form(); f && f->Peer()) return FormProc(WndOf(*f), msg, wp, lp);
-            break;
-        case WM_LBUTTONDOWN:
-            // A press on a painted control (a label) of this panel.
-            for (const auto& ch : c->Children())
-                if (!ch->IsWindowed() && ch->Visible() &&
-                    ch->BoundsRect().Contains({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) {
-                    if (tForm* f = c->Form()) {
-                        f->MouseDownControl(*ch, GET_X_LPARAM(lp) - ch->Left(), GET_Y_LPARAM(lp) - ch->Top());
-                        f->ClickControl(*ch);
-                    }
-                    return 0;
-                }
-            break;
         default: break;
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
 
 LRESULT CALLBACK tWin32Backend::ChildProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    auto old = reinterpret_cast<WNDPROC>(GetPropW(h, L"VxProc"));
+    auto old = reinterpret_cast<WNDPROC>(GetPropW(h, kProcProp));
+    auto native = [&](UINT m, WPARAM w, LPARAM l) {
+        return old ? CallWindowProcW(old, h, m, w, l) : DefWindowProcW(h, m, w, l);
+    };
     tControl* c = ControlOf(h);
-    if (c) {
-        bool handled = false;
-        LRESULT r = HandleKeys(c, h, msg, wp, lp, handled);
-        if (handled) return r;
-        tForm* f = c->Form();
-        switch (msg) {
-            case WM_SETFOCUS:
-                if (f && f->ActiveControl() != c && !Win32().mirroring) f->FocusControl(c);
-                break;
-            case WM_LBUTTONDOWN:
-                if (f && (c->Kind() == tControlKind::ListBox || c->Kind() == tControlKind::CheckListBox)) {
-                    f->MouseDownControl(*c, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    if (!c) return native(msg, wp, lp);
+    tWin32Backend& b = Win32();
+    LRESULT r = 0;
+    if (HandleKeys(*c, h, msg, wp, lp, r)) return r;
+    tForm* f = c->Form();
+    if (!f) return native(msg, wp, lp);
+    tControlKind kind = c->Kind();
+    int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    switch (msg) {
+        case WM_SETFOCUS: {
+            // The operator put the focus here (a click): the model decides.
+            if (!b.mirroring && f->ActiveControl() != c) {
+                f->FocusControl(c);
+                if (StillThere(h, c) && f->ActiveControl() != c) {
+                    PostMessageW(WndOf(*f), kSyncMessage, 0, 0);
                     return 0;
                 }
-                break;
-            case WM_LBUTTONDBLCLK:
-                if (f) f->DblClickControl(*c);
-                break;
-            default: break;
+            }
+            break;
         }
+        case WM_CONTEXTMENU:
+            // No native context menu (it would edit behind the model's back).
+            if (HandleChildNotifications(h, msg, wp, lp, r)) return r;
+            return 0;
+        case WM_CUT:
+        case WM_PASTE:
+        case WM_CLEAR:
+        case WM_UNDO:
+            if (!b.mirroring) return 0;
+            break;
+        case WM_LBUTTONDOWN:
+            if (IsListKind(kind)) {
+                auto& l = static_cast<tListBox&>(*c);
+                f->MouseDownControl(l, x, ModelY(l, h, y));
+                if (StillThere(h, c) && kind == tControlKind::ListBox) f->ClickControl(*c);
+                return 0;
+            }
+            if (kind == tControlKind::TabStrip) {
+                // The tabs fill the strip's height as painted: a press
+                // selects by the tab's horizontal extent.
+                int i = -1;
+                int n = int(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0));
+                for (int k = 0; k < n && i < 0; ++k) {
+                    RECT item{};
+                    if (SendMessageW(h, TCM_GETITEMRECT, WPARAM(k), reinterpret_cast<LPARAM>(&item)) &&
+                        x >= item.left && x < item.right)
+                        i = k;
+                }
+                f->MouseDownControl(*c, x, y);
+                if (i >= 0 && StillThere(h, c)) static_cast<tTabStrip&>(*c).SelectTab(i);
+                return 0;
+            }
+            if (IsEditKind(kind)) {
+                f->MouseDownControl(*c, x, y);
+                if (!StillThere(h, c) || f->ActiveControl() != c) return 0;
+                r = native(msg, wp, lp);
+                b.SelectionToModel(static_cast<tEdit&>(*c));
+                return r;
+            }
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (IsListKind(kind)) {
+                // The second press of a double click is a press too.
+                auto& l = static_cast<tListBox&>(*c);
+                f->MouseDownControl(l, x, ModelY(l, h, y));
+                if (StillThere(h, c)) f->DblClickControl(*c);
+                return 0;
+            }
+            if (kind == tControlKind::TabStrip) return 0;
+            if (IsEditKind(kind)) {
+                r = native(msg, wp, lp);
+                b.SelectionToModel(static_cast<tEdit&>(*c));
+                if (StillThere(h, c)) f->DblClickControl(*c);
+                return r;
+            }
+            r = native(msg, wp, lp);
+            if (StillThere(h, c)) f->DblClickControl(*c);
+            return r;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+            if (IsEditKind(kind)) {
+                r = native(msg, wp, lp);
+                if (StillThere(h, c) && (msg == WM_LBUTTONUP || (wp & MK_LBUTTON)))
+                    b.SelectionToModel(static_cast<tEdit&>(*c));
+                return r;
+            }
+            break;
+        case WM_ERASEBKGND:
+            if (kind == tControlKind::TabStrip) return 1;
+            break;
+        case WM_PAINT:
+            if (kind == tControlKind::TabStrip) {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                b.PaintTabStrip(static_cast<tTabStrip&>(*c), h, dc);
+                EndPaint(h, &ps);
+                return 0;
+            }
+            break;
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            if (HandleChildNotifications(h, msg, wp, lp, r)) return r;
+            break;
+        default: break;
     }
-    return old ? CallWindowProcW(old, h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
+    return native(msg, wp, lp);
 }
 
-// --- showing, modal loops, timers ----------------------------------------------------------------
+// --- showing, focus, modal loops, timers ----------------------------------------------------------
 
 void tWin32Backend::FormShown(tForm& form) {
-    RegisterClasses();
-    HWND h = WndOf(form);
-    if (!h) {
-        HWND owner = form.owner ? WndOf(*form.owner) : nullptr;
-        h = CreateWindowExW(FormExStyle(form), kFormClass, Wide(form.Text()).c_str(), FormStyle(form), form.Left(),
-                            form.Top(), form.Width(), form.Height(), owner, nullptr, ModuleInstance(), nullptr);
-        if (!h) return;
-        SetPropW(h, L"VxControl", &form);
-        form.SetPeer(h);
-        CreatePeers(form, h);
-        ControlChanged(form);  // caption, place, region
-        for (const auto& t : form.Timers()) TimerChanged(*t);
-    } else {
-        for (const auto& c : form.Children()) Mirror(*c);
-    }
+    HWND h = EnsureFormWindow(form);
+    if (!h) return;
+    CreatePeers(form);
+    Mirror(form);
+    ++mirroring;
     ShowWindow(h, SW_SHOW);
     SetForegroundWindow(h);
-    if (tControl* a = form.ActiveControl())
-        if (HWND ah = WndOf(*a)) SetFocus(ah);
+    --mirroring;
+    // A shown form is the active one, as the operator sees it.
+    form.Activate();
+    SyncFocus(form);
 }
 
 void tWin32Backend::FormHidden(tForm& form) {
-    if (HWND h = WndOf(form)) ShowWindow(h, SW_HIDE);
+    HWND h = WndOf(form);
+    if (!h) return;
+    HWND owner = GetWindow(h, GW_OWNER);
+    bool wasActive = GetActiveWindow() == h;
+    ++mirroring;
+    ShowWindow(h, SW_HIDE);
+    if (wasActive && owner && IsWindowVisible(owner)) SetActiveWindow(owner);
+    --mirroring;
 }
 
 bool tWin32Backend::IsForeground(const tForm& form) const {
     return form.Peer() && GetForegroundWindow() == WndOf(form);
 }
 
+void tWin32Backend::SyncFocus(tForm& form) {
+    HWND fh = WndOf(form);
+    if (!fh || !IsWindowVisible(fh) || GetActiveWindow() != fh) return;
+    HWND want = fh;
+    if (tControl* a = form.ActiveControl())
+        if (HWND ah = WndOf(*a); ah && IsWindowVisible(ah) && IsWindowEnabled(ah)) want = ah;
+    if (GetFocus() == want) return;
+    ++mirroring;
+    SetFocus(want);
+    --mirroring;
+}
+
+void tWin32Backend::FocusChanged(tForm& form, tControl*) { SyncFocus(form); }
+
+namespace {
+
+struct tDisabled {
+    HWND except;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableOne(HWND h, LPARAM lp) {
+    auto* d = reinterpret_cast<tDisabled*>(lp);
+    if (h != d->except && IsWindowVisible(h) && IsWindowEnabled(h)) {
+        EnableWindow(h, FALSE);
+        d->windows.push_back(h);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 int tWin32Backend::RunModal(tForm& form) {
     HWND h = WndOf(form);
-    HWND owner = h ? GetWindow(h, GW_OWNER) : nullptr;
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    if (!h) return mr::Cancel;
+    // The owner and the thread's other windows wait while the dialog runs,
+    // as under a modal window of the toolkit.
+    tDisabled disabled{h, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabled));
     MSG msg;
     while (form.ModalResult() == mr::None) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -594,46 +1028,38 @@ int tWin32Backend::RunModal(tForm& form) {
             form.SetModalResult(mr::Cancel);
             break;
         }
-        keyConsumed = false;
-        bool isKey = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+        TranslateMessage(&msg);
         DispatchMessageW(&msg);
-        // A key the dispatcher consumed makes no character.
-        if (isKey && !keyConsumed) TranslateMessage(&msg);
-        dropNextChar = false;
+        if (!IsWindow(h)) {
+            form.SetModalResult(mr::Cancel);
+            break;
+        }
     }
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
-    if (owner) SetActiveWindow(owner);
+    // Enabled again before the dialog hides, so that the owner gets the activation.
+    for (auto it = disabled.windows.rbegin(); it != disabled.windows.rend(); ++it)
+        if (IsWindow(*it)) EnableWindow(*it, TRUE);
     return form.ModalResult();
-}
-
-void tWin32Backend::FocusChanged(tForm& form, tControl* focused) {
-    if (!form.Peer() || !focused) return;
-    if (HWND h = WndOf(*focused); h && GetFocus() != h) {
-        ++mirroring;
-        SetFocus(h);
-        --mirroring;
-    }
 }
 
 void tWin32Backend::TimerChanged(tTimer& timer) {
     HWND h = WndOf(timer.Owner());
-    if (!h) return;  // started when the form shows
-    auto it = timers_.find(&timer);
+    if (!h) return;  // started when the form gets its window
+    auto it = timers.find(&timer);
     if (timer.Enabled() && timer.Interval() > 0) {
-        UINT_PTR id = it != timers_.end() ? it->second : nextTimerId_++;
-        timers_[&timer] = id;
+        UINT_PTR id = it != timers.end() ? it->second : nextTimerId_++;
+        timers[&timer] = id;
         SetTimer(h, id, UINT(timer.Interval()), nullptr);
-    } else if (it != timers_.end()) {
+    } else if (it != timers.end()) {
         KillTimer(h, it->second);
-        timers_.erase(it);
+        timers.erase(it);
     }
 }
 
 void tWin32Backend::TimerDestroyed(tTimer& timer) {
-    auto it = timers_.find(&timer);
-    if (it == timers_.end()) return;
+    auto it = timers.find(&timer);
+    if (it == timers.end()) return;
     if (HWND h = WndOf(timer.Owner())) KillTimer(h, it->second);
-    timers_.erase(it);
+    timers.erase(it);
 }
 
 void tWin32Backend::PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) {
@@ -646,6 +1072,7 @@ void tWin32Backend::PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) {
             if (item->IsSeparator()) {
                 AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
             } else {
+                // The short-cut's text right-aligned after a tab, as menus show it.
                 std::string text = item->caption;
                 if (item->shortCut) text += "\t" + ShortCutText(item->shortCut);
                 AppendMenuW(m, MF_STRING | (item->enabled ? 0 : MF_GRAYED), id, Wide(text).c_str());
@@ -653,20 +1080,22 @@ void tWin32Backend::PopupMenu(tForm& form, tPopupMenu& menu, tPoint screen) {
         }
         ++id;
     }
-    UINT chosen = UINT(TrackPopupMenu(m, TPM_RETURNCMD | TPM_LEFTALIGN, screen.x, screen.y, 0, h, nullptr));
+    UINT chosen = UINT(TrackPopupMenu(m, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, h,
+                                      nullptr));
     DestroyMenu(m);
     if (chosen >= 1 && chosen <= menu.Items().size()) menu.Items()[chosen - 1]->Click();
 }
 
 void tWin32Backend::BeginDragWindow(tForm& form) {
     if (HWND h = WndOf(form)) {
+        pressed = nullptr;
         ReleaseCapture();
         SendMessageW(h, WM_NCLBUTTONDOWN, HTCAPTION, 0);
     }
 }
 
-}  // namespace
+}  // namespace win32
 
-tBackend& Backend() { return Win32(); }
+tBackend& Backend() { return win32::Win32(); }
 
 }  // namespace vx::ui
