@@ -319,7 +319,14 @@ tTextSize tWin32Metrics::Measure(const tFont& font, std::string_view text) const
     HGDIOBJ old = SelectObject(dc, Win32().FontOf(font));
     std::wstring w = WideFor(font, text);
     SIZE s{};
-    GetTextExtentPoint32W(dc, w.c_str(), int(w.size()), &s);
+    if (w.find(L'\t') != std::wstring::npos) {
+        // Tabs advance to the next multiple of 8 average characters, as the
+        // lists with tab stops show them.
+        DWORD e = GetTabbedTextExtentW(dc, w.c_str(), int(w.size()), 0, nullptr);
+        s.cx = LOWORD(e);
+    } else {
+        GetTextExtentPoint32W(dc, w.c_str(), int(w.size()), &s);
+    }
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
@@ -433,14 +440,14 @@ void tWin32Backend::CreatePeer(tControl& c) {
         case tControlKind::Memo: {
             auto& e = static_cast<tEdit&>(c);
             cls = L"EDIT";
-            style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+            style |= ES_MULTILINE | ES_AUTOVSCROLL;
             if (!e.borderless) ex |= WS_EX_CLIENTEDGE;
             break;
         }
         case tControlKind::RichEdit:
             cls = RichEditClass();
             style |= ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                     ES_SAVESEL;
+                     ES_SAVESEL | ES_DISABLENOSCROLL;
             ex |= WS_EX_CLIENTEDGE;
             break;
         case tControlKind::Button:
