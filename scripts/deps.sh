@@ -2,16 +2,19 @@
 # Installs the Debian packages a build needs when they are missing.
 #   scripts/deps.sh main   what the main job needs
 #   scripts/deps.sh test   what the whole test command needs
+#   scripts/deps.sh shots  what scripts/screenshots.sh needs
 set -euo pipefail
 
 main_pkgs=(cmake ninja-build g++ ccache)
 test_pkgs=("${main_pkgs[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-           mingw-w64 wine64 rsyslog xvfb x11-utils xdotool imagemagick)
+           mingw-w64 wine64 fonts-wine rsyslog xvfb x11-utils xdotool imagemagick)
+shots_pkgs=("${main_pkgs[@]}" mingw-w64 wine64 fonts-wine xvfb x11-utils xdotool imagemagick)
 
 case "${1:-test}" in
   main) want=("${main_pkgs[@]}") ;;
   test) want=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 main|test" >&2; exit 2 ;;
+  shots) want=("${shots_pkgs[@]}") ;;
+  *) echo "usage: $0 main|test|shots" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -24,3 +24,9 @@ endforeach()
 add_test(NAME wine_message_dialog
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-dialog-test.sh ${_build}/win64/vx_dialog_demo.exe
           ${_build}/screenshots/confirmation.png)
+
+# The operator's real clicks and keys (X events under wine64) reach the
+# widget model through the Win32 backend: the control gallery's state after
+# each step.
+add_test(NAME wine_control_gallery_input
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/gallery_input_test.sh ${_build}/win64/vx_control_gallery.exe)
