@@ -154,7 +154,10 @@ tCustomMTF5::tClosedCharge tCustomMTF5::FinishTariff(char party, int32_t elapsed
         text = {};
         elapsed = 0;
     }
-    const int32_t closeCode = (a ? CloseCodeA : CloseCodeB) + (addFlag ? kAddedCloseCode : 0);
+    // The close code is the call's end cause as the host gave it: the sum
+    // wraps in 32 bits rather than overflow.
+    const int32_t closeCode = static_cast<int32_t>(static_cast<uint32_t>(a ? CloseCodeA : CloseCodeB) +
+                                                   static_cast<uint32_t>(addFlag ? kAddedCloseCode : 0));
     return CloseTariffService(slot, a ? SummA : SummB, elapsed, closeCode, text);
 }
 

@@ -4,6 +4,7 @@
 // whether a party may be attached or changed.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,15 @@ TEST_F(OrderCallsTest, CallBDownStopsRunningServicesAndFinishesOneOnlyOpened) {
     EXPECT_EQ(LastCloseCode(), 501);
     EXPECT_EQ(blank.TarServiceB, nullptr);
     EXPECT_EQ(blank.SummB, 5 * kUnit);
+
+    // The end cause is the host's number, whatever it is: the close code of a
+    // service left over wraps in 32 bits.
+    sw.Call(kCallB).EndCause = INT32_MAX;
+    Open(false);
+    blank.CallStateChanged(sw.Object(kCallB));
+    EXPECT_EQ(blank.CloseCodeB, INT32_MAX);
+    blank.FinishTariffB(40, {}, true);
+    EXPECT_EQ(LastCloseCode(), INT32_MIN + 500);
 }
 
 TEST_F(OrderCallsTest, DetachedOrReleasedCallFinishesItsPartyOnce) {
