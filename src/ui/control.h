@@ -200,8 +200,10 @@ protected:
 
 class tGroupBox : public tPanel {
 public:
+    // Takes its parent's colour unless given its own, as in the toolkit.
     tGroupBox(tControl* parent, std::string name) : tPanel(parent, std::move(name), tControlKind::GroupBox) {
         bevelOuter = tBevel::None;
+        SetParentColor(true);
     }
     tRect ClientRect() const override;
 };

@@ -113,8 +113,11 @@ public:
 
 class tPageControl : public tControl {
 public:
+    // Takes its parent's colour unless given its own (its pages take its
+    // colour), as in the toolkit.
     tPageControl(tControl* parent, std::string name) : tControl(parent, std::move(name), tControlKind::PageControl) {
         SetTabStop(true);
+        SetParentColor(true);
     }
     bool IsContainer() const override { return true; }
     tTabSheet* AddPage(std::string name, std::string caption);
