@@ -347,6 +347,11 @@ tTextSize tWin32Metrics::MeasureWrapped(const tFont& font, std::string_view text
 
 // --- resources ----------------------------------------------------------------------------
 
+tWin32Backend::~tWin32Backend() {
+    for (const auto& [font, h] : fonts_) DeleteObject(h);
+    for (const auto& [color, b] : brushes_) DeleteObject(b);
+}
+
 HFONT tWin32Backend::FontOf(const tFont& f) {
     auto it = fonts_.find(f);
     if (it != fonts_.end()) return it->second;

@@ -77,6 +77,12 @@ public:
 
 class tWin32Backend : public tBackend {
 public:
+    tWin32Backend() = default;
+    // The fonts and brushes go with the library.
+    ~tWin32Backend() override;
+    tWin32Backend(const tWin32Backend&) = delete;
+    tWin32Backend& operator=(const tWin32Backend&) = delete;
+
     const tTextMetrics& Metrics() const override { return metrics_; }
     tRect FrameInsets(const tForm& form) const override;
     int RunModal(tForm& form) override;
