@@ -95,8 +95,50 @@ public:
 protected:
     // --- the field handlers (custom_mtf5_handlers.cpp) ---
     // Registers the exit handlers and hangs the key, entry and exit events
-    // on the fields; run by FormCreate.
+    // on the fields; run by FormCreate. A derived window that wants its own
+    // handling of an event wraps the function found there.
     void RegisterFieldHandlers();
+    // Every handler acts on the order shown and does nothing without one.
+    // Exit handlers (the leave kind decides whether a pick list may open):
+    // the place by name and by code, the subscriber by name, the stores.
+    void edDestPlaceExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void edDestCodeExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void edDestNameExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void edDestAddressExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void edLocNameExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void edCategTypeExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    // meOrderDate and meOrderTime: the ordered time, never before the creation.
+    void OrderTimeExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void meZakDurExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    // edDestPhones and edLocPhones: entering, typing into a list that only
+    // takes additions, and leaving.
+    void PhoneListExit(ui::tControl& sender, int kind, ui::tControl*& next);
+    void PhoneListEnter(ui::tControl& sender);
+    void PhoneListKeyDown(ui::tControl& sender, int& key, ui::tShift shift);
+    void PhoneListKeyPress(ui::tControl& sender, char& ch);
+    void mmNotesExit(ui::tControl& sender);
+    void meZakDurEnter(ui::tControl& sender);
+    void meZakDurKeyDown(ui::tControl& sender, int& key, ui::tShift shift);
+    // Space opens the category list over the field.
+    void edCategTypeKeyDown(ui::tControl& sender, int& key, ui::tShift shift);
+    // lbxServices and lbxSLNotes: Space or Alt+Down adds from the account's
+    // catalogue, Backspace deletes the selected entry.
+    void ServiceListEnter(ui::tControl& sender);
+    void ServiceListExit(ui::tControl& sender);
+    void ServiceListKeyDown(ui::tControl& sender, int& key, ui::tShift shift);
+    // Before the place changes: a call B dialling on an ordinary line is
+    // dropped, and an emptied field gets the stored value back (`text`
+    // becomes it). The name field acts only for a call with a channel.
+    void GuardCallB(ui::tEdit& field, const std::string& stored, bool needsChannel, std::string& text);
+    // After the place changed: call B dials the first address of party B.
+    void UpdateCallBTariff();
+    // What each phone list showed after the operator last entered or typed
+    // into it. A list the program rewrote since (a refresh of the window) is
+    // entered afresh before the next key acts on it.
+    std::string& EnteredPhones(const ui::tControl& field);
+    void ReenterRewrittenPhoneList(ui::tEdit& field);
+    std::string destPhonesEntered_;
+    std::string locPhonesEntered_;
 
     void DoShow() override;
     // A 1-pixel grey line right under a borderless field.
