@@ -1,13 +1,13 @@
 // Loading the library registers the ticket kind and its window.
 #include "ticket/ticket_mtf.h"
 #include "order/order_dialogs.h"
-#include "windows/custom_mtf5.h"
+#include "windows/ticket_window.h"
 #include "windows/window_dialogs.h"
 
 namespace vx {
 namespace {
 
-const tMtfWindowClass<TfmCustomMTF5> kTicketWindowClass;
+const tMtfWindowClass<TfmTicketMTF> kTicketWindowClass;
 
 bool OnTicketStart(int32_t& code) {
     code = 0;

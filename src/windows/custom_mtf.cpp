@@ -231,7 +231,7 @@ void TfmCustomMTF::RefreshBlank() {
 
 bool TfmCustomMTF::CommitFields() {
     ui::tControl* c = ActiveControl();
-    if (c != nullptr && c->EnabledInTree()) {
+    if (c != nullptr && c->EnabledInTree() && !committingFromContainer_) {
         ui::tControl* next = nullptr;
         RunExitHandler(c, kFocusLeave, next);
     }
@@ -393,6 +393,7 @@ void TfmCustomMTF::DoShow() {
     req::WindowShown();
     tbsPages->SetTabIndex(0);
     pcPages->SetActivePageIndex(0);
+    if (ui::tControl* first = FindNextControl(nullptr, true)) FocusControl(first);
     ui::tForm::DoShow();
 }
 

@@ -150,6 +150,13 @@ protected:
     void ReturnToOpenQueue();
     // Whether the blank is shown read-only (the view blank, archived, annulled).
     bool IsReadOnlyBlank();
+    // The focus moved from `from` to `to`: containers of `from` that do not
+    // hold `to` were left (their exit events), before the exit handler of
+    // the field left runs. Derived windows act on the containers they watch.
+    virtual void ContainersLeft(ui::tControl* from, ui::tControl* to);
+    // While a container's exit commits the fields, the focus is on no field
+    // of it: committing then runs no field's exit handler.
+    bool committingFromContainer_ = false;
 
 private:
     int32_t updateDepth_ = 0;

@@ -88,8 +88,12 @@ void TfmCustomMTF::FormSysChar(char ch) {
         FocusControl(acc.target);
 }
 
+void TfmCustomMTF::ContainersLeft(ui::tControl*, ui::tControl*) {}
+
 void TfmCustomMTF::SetFocusedControl(ui::tControl* control) {
+    ui::tControl* from = ActiveControl();
     ChangeFocus(control);
+    if (from != nullptr && from != ActiveControl()) ContainersLeft(from, ActiveControl());
     if (lastFocused_ != nullptr) {
         ui::tControl* left = lastFocused_;
         ui::tControl* ignored = nullptr;

@@ -17,94 +17,16 @@
 #include "ui/image.h"
 #include "windows/custom_mtf5.h"
 #include "windows/panel_renderer.h"
+#include "windows/window_fixture.h"
 
 namespace vx {
 namespace {
 
 using test::ScriptedOperator;
-
-constexpr vx_handle_t kBlankHost = 0x7100;
-constexpr vx_handle_t kSessionHost = 0x7200;
-
-// A ticket whose answers the tests set.
-class WindowTicket : public tTicketMTF {
-public:
-    using tTicketMTF::tTicketMTF;
-    bool CanArchive() override { return true; }
-    bool Archive(bool flag) override {
-        archived.push_back(flag);
-        return true;
-    }
-    bool CanDuplicate() override { return true; }
-    bool CanPostpone() override { return true; }
-    bool CanAnnul() override { return true; }
-    tRMTBlank* Duplicate(int32_t mode) override {
-        duplicated.push_back(mode);
-        return nullptr;
-    }
-    tRMTSession* GetSession() override { return session; }
-    int32_t GetCurrentOperator() override { return op; }
-    int32_t GetStatus() override { return status; }
-    double GetTotalCost() override { return totalCost; }
-    int32_t GetSessionState() override { return sessionState; }
-    std::string GetDialNumberB() override { return numberB; }
-    bool CanExecute() override {
-        LastError = "refused";
-        return executable;
-    }
-    tRMTConn* GetConnection() override { return conn; }
-    tRMTCall* GetCall(char letter) override { return letter == 'A' ? callA : letter == 'B' ? callB : nullptr; }
-    int32_t CalcMaxDuration(int32_t* = nullptr) override { return maxDuration; }
-
-    std::vector<bool> archived;
-    std::vector<int32_t> duplicated;
-    tRMTSession* session = nullptr;
-    int32_t op = 1;
-    int32_t status = 2;
-    double totalCost = 0;
-    int32_t sessionState = 0;
-    std::string numberB;
-    bool executable = false;
-    tRMTConn* conn = nullptr;
-    tRMTCall* callA = nullptr;
-    tRMTCall* callB = nullptr;
-    int32_t maxDuration = 0;
-};
-
-class OrderWindowTest : public test::OrderHostTest {
-protected:
-    OrderWindowTest() {
-        host.On(VX_REQ_KEY_PRESSED, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            keysOffered.push_back(rec->U16(9));
-            if (replaceKey) rec->SetU16(9, uint16_t(replaceKey));
-            rec->SetByte(15, consumeKeys ? 1 : 0);
-            return true;
-        });
-        window = dynamic_cast<TfmCustomMTF5*>(PluginInfo().Window.get());
-        blank = std::make_unique<WindowTicket>(kBlankHost, 0, -1, -1);
-        blank->session = &session;
-    }
-    ~OrderWindowTest() override {
-        blank->ReleaseWindow();
-        blank.reset();
-    }
-    void ShowBlank() {
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(blank->ShowInWindow(0));
-        host.ClearRequests();
-        keysOffered.clear();
-    }
-    size_t Count(uint32_t code) const { return host.RequestsWithCode(code).size(); }
-
-    ScopedScreen screen{1024, 768};
-    ScriptedOperator op;
-    tRMTSession session{kSessionHost};
-    TfmCustomMTF5* window = nullptr;
-    std::unique_ptr<WindowTicket> blank;
-    std::vector<uint16_t> keysOffered;
-    bool consumeKeys = false;
-    int replaceKey = 0;
-};
+using test::WindowTicket;
+using OrderWindowTest = test::WindowTest;
+constexpr vx_handle_t kBlankHost = test::kWindowBlankHost;
+constexpr vx_handle_t kSessionHost = test::kSessionHost;
 
 TEST_F(OrderWindowTest, EscReturnsAnEditableBlankToTheQueueAndOnlyHidesAReadOnlyOne) {
     ShowBlank();
@@ -167,13 +89,14 @@ TEST_F(OrderWindowTest, ArchivedAndAnnulledBlanksHideTheBaseMenuButKeepPrinting)
         blank->status = c.status;
         blank->op = c.op;
         ShowBlank();
-        for (const auto& mi : window->BlankMenu->Items()) {
-            if (mi.get() == window->miPrint) {
-                EXPECT_EQ(mi->visible, c.print) << c.status << " " << c.op;
-                EXPECT_EQ(mi->enabled, c.print);
-            } else {
-                EXPECT_EQ(mi->visible, c.status == 2) << mi->name << " " << c.status;
-            }
+        EXPECT_EQ(window->miPrint->visible, c.print) << c.status << " " << c.op;
+        EXPECT_EQ(window->miPrint->enabled, c.print);
+        for (const char* name : {"miDuplicate", "miArchivate", "miAnnulate", "miPostpone", "miCancel", "N1",
+                                 "miAttachAsA", "miAttachAsB", "N2", "miExecute"}) {
+            const ui::tMenuItem* mi = window->BlankMenu->Find(name);
+            ASSERT_NE(mi, nullptr) << name;
+            EXPECT_EQ(mi->visible, c.status == 2) << name << " " << c.status;
+            EXPECT_EQ(mi->enabled, c.status == 2) << name << " " << c.status;
         }
         EXPECT_EQ(window->tsMainFields->Enabled(), c.status == 2);
         EXPECT_TRUE(window->tsHistory->Enabled());

@@ -1,0 +1,156 @@
+// The ticket window: its close items, the typed ticket, the sale place with
+// its drop-down, the ticket fields' lock, and adding money.
+#include <gtest/gtest.h>
+
+#include "platform/cp1251.h"
+#include "platform/text_util.h"
+#include "ticket/ticket_tar_session.h"
+#include "ui/lists.h"
+#include "windows/list_choice.h"
+#include "windows/window_fixture.h"
+
+namespace vx {
+namespace {
+
+using TicketWindowTest = test::WindowTest;
+
+TEST(TicketWindowCreation, TheClosingLibrarysPresenceChoosesTheCloseItem) {
+    ScopedScreen screen(1024, 768);
+    std::string kept = ClosingLibraryName();
+    std::string present(VX_HTMDRAW_FILE);
+    present.resize(present.size() - 3);  // without ".so": any library that loads
+    struct Case {
+        std::string name;
+        bool local;
+    } cases[] = {{present, false}, {"clsTicket-not-here", true}};
+    for (const auto& c : cases) {
+        ClosingLibraryName() = c.name;
+        auto w = CreateWindowOf<TfmTicketMTF>();
+        EXPECT_EQ(w->miCloseTicket->visible, c.local) << c.name;
+        EXPECT_EQ(w->miCloseTicket2->visible, !c.local) << c.name;
+        EXPECT_EQ(w->miCloseTicket->tag, c.local ? 1 : 0);
+        EXPECT_TRUE(w->N3->visible);
+    }
+    ClosingLibraryName() = kept;
+}
+
+TEST_F(TicketWindowTest, TheTypedTicketIsCompleteWithANumberAPlaceAndADate) {
+    ShowBlank();
+    struct Case {
+        const char* number;
+        const char* date;
+        const char* place;
+        bool complete;
+    } cases[] = {
+        {"5", "01.06.2017", "КАССА", true},  {"0", "01.06.2017", "КАССА", true},
+        {"-5", "01.06.2017", "КАССА", false}, {"x", "01.06.2017", "КАССА", false},
+        {"5", "31.02.2017", "КАССА", false},  {"5", "01.06.2017", "  ", false},
+    };
+    for (const auto& c : cases) {
+        window->edTicketID->SetText(c.number);
+        window->meTicketDate->SetText(c.date);
+        window->edTicketPlace->SetText(Utf8ToCp1251(c.place));
+        EXPECT_EQ(TfmTicketMTF::IsComplete(window->TypedTicket()), c.complete) << c.number << " " << c.date;
+    }
+}
+
+class SalePlaceTest : public TicketWindowTest {
+protected:
+    SalePlaceTest() {
+        blank = std::make_unique<test::WindowTicket>(test::kWindowBlankHost, 0, 1, 0);
+        blank->session = &session;
+        for (const char* p : {"МОСКВА-1", "МОСКВА-2", "ТВЕРЬ"}) blank->TicketSession()->SalePlaces.Add(Utf8ToCp1251(p));
+        blank->OrderedServices = "X";
+        blank->SLNotes = "Y";
+        ShowBlank();
+        op.Backend().onModalOpen = [this](ui::tForm& f) {
+            if (auto* l = dynamic_cast<TShowListForm*>(&f)) offered = l->lbItems->Items();
+            op.opened.push_back(Cp1251ToUtf8(f.Text()));
+        };
+        window->edTicketPlace->SetFocus();
+    }
+    std::vector<std::string> offered;
+};
+
+TEST_F(SalePlaceTest, TabOffersOnlyTheMatchingPlacesAndAChoiceEmptiesServicesAndNotes) {
+    op.Type("моск").Key("Tab").Pick(1);
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_EQ(offered, (std::vector<std::string>{Utf8ToCp1251("МОСКВА-1"), Utf8ToCp1251("МОСКВА-2")}));
+    EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "МОСКВА-2");
+    EXPECT_EQ(blank->OrderedServices, "");
+    EXPECT_EQ(blank->SLNotes, "");
+    EXPECT_NE(window->ActiveControl(), window->edTicketPlace);  // Tab moved on
+}
+
+TEST_F(SalePlaceTest, OneMatchIsTakenWithoutAList) {
+    op.Type("вер").Key("Tab");
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_TRUE(op.opened.empty());
+    EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "ТВЕРЬ");
+}
+
+TEST_F(SalePlaceTest, EnterWithACancelledListKeepsTheFocusAndSpaceOrAltDownOpenIt) {
+    op.Type("моск").Key("Enter").Key("Esc");
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "МОСК");
+    EXPECT_EQ(window->edTicketPlace->SelStart(), 4);
+    EXPECT_EQ(window->ActiveControl(), window->edTicketPlace);
+    EXPECT_EQ(blank->OrderedServices, "X");
+    // Alt+Shift+Down opens nothing; Alt+Down and Space open the list.
+    offered.clear();
+    op.Key("Alt+Shift+Down");
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_TRUE(offered.empty());
+    op.Key("Alt+Down").Key("Esc").Key("Space").Pick(0);
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "МОСКВА-1");
+}
+
+TEST_F(SalePlaceTest, ADropDownClickOnAnEmptyFieldOffersEveryPlace) {
+    op.Click("lblSalePlaceDropDown").Pick(2);
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_EQ(offered.size(), 3u);
+    EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "ТВЕРЬ");
+}
+
+TEST_F(TicketWindowTest, TheTicketFieldsLockOnceTalkOrMoneyOrAnAccountIsThere) {
+    struct Case {
+        const char* what;
+        std::function<void(test::WindowTicket&)> set;
+        bool enabled;
+    } cases[] = {
+        {"fresh", [](test::WindowTicket&) {}, true},
+        {"talk", [](test::WindowTicket& b) { b.TalkDuration = 3; }, false},
+        {"sum A", [](test::WindowTicket& b) { b.SummA = 1; }, false},
+        {"sum B", [](test::WindowTicket& b) { b.SummB = 1; }, false},
+        {"active account", [](test::WindowTicket& b) { b.sessionState = 2; }, false},
+        {"account viewed", [](test::WindowTicket& b) { b.sessionState = 1; }, true},
+        {"bound", [](test::WindowTicket& b) { b.AccountBound = 1; }, false},
+    };
+    for (const auto& c : cases) {
+        blank = std::make_unique<test::WindowTicket>(test::kWindowBlankHost, 0, -1, -1);
+        blank->session = &session;
+        c.set(*blank);
+        ShowBlank();
+        EXPECT_EQ(window->edTicketID->Enabled(), c.enabled) << c.what;
+        EXPECT_EQ(window->meTicketDate->Enabled(), c.enabled) << c.what;
+        EXPECT_EQ(window->edTicketPlace->Enabled(), c.enabled) << c.what;
+        // The money items need an account.
+        EXPECT_EQ(window->miAddMoney->enabled, blank->GetSessionState() != 0) << c.what;
+        blank->ReleaseWindow();
+    }
+}
+
+TEST_F(TicketWindowTest, ANewBlankFocusesTheTicketNumberFirst) {
+    ShowBlank();
+    EXPECT_EQ(window->ActiveControl(), window->edTicketID);
+    blank->ReleaseWindow();
+    blank->TicketNumber = 7;
+    ShowBlank();  // shown a second time: the count decides nothing more
+    EXPECT_NE(window->ActiveControl(), window->edTicketID);
+}
+
+}  // namespace
+}  // namespace vx
