@@ -318,9 +318,9 @@ public:
         courier.charset = kRussianCharset;
         columns->SetFont(courier);
         columns->tabStops = true;
-        columns->SetItems({S("4951234567  \t ИВАНОВ И.И.               \t МОСКВА, УЛ.ТВЕРСКАЯ 1"_cp),
-                           S("8122345678  \t ПЕТРОВ П.П.               \t С.-ПЕТЕРБУРГ, НЕВСКИЙ 2"_cp),
-                           S("3433456789  \t СИДОРОВА А.А.             \t ЕКАТЕРИНБУРГ, ЛЕНИНА 3"_cp)});
+        columns->SetItems({S("4951234567  \t ИВАНОВ И.И.               \t МОСКВА"_cp),
+                           S("8122345678  \t ПЕТРОВ П.П.               \t С.-ПЕТЕРБУРГ"_cp),
+                           S("3433456789  \t СИДОРОВА А.А.             \t ЕКАТЕРИНБУРГ"_cp)});
         columns->SetItemIndex(1);
     }
 
