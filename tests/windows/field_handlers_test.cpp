@@ -87,8 +87,13 @@ protected:
         blank->ReleaseWindow();
         blank.reset();
     }
+    // Shows the blank as set up; the window is hidden then (the blank was
+    // released first, or its commit would overwrite the set-up). The focus
+    // starts as in a fresh window, at the first field that takes it.
     void Show() {
         ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->IsVisible());
+        window->FocusControl(nullptr);
         ASSERT_TRUE(blank->ShowInWindow(0));
         host.ClearRequests();
         tariff.ClearRequests();
@@ -141,7 +146,7 @@ TEST_F(PlaceByNameTest, TwoMatchesOfferAListOnlyWhenLeftByKey) {
         {"a click elsewhere chooses none", [](ScriptedOperator& o) { o.Click("edDestName"); }, 0, name, typed, ""},
     };
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.what);
         blank->DestPlace.clear();
         blank->DestCode.clear();
@@ -196,7 +201,7 @@ TEST_F(FieldHandlersTest, OneMatchIsTakenAndNoneIsReported) {
         {"тверь", Cp("ТВЕРЬ"_cp), "", "Город не найден в базе данных!"},
     };
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.typed);
         blank->DestPlace.clear();
         blank->DestCode = "999";
@@ -228,7 +233,7 @@ TEST_F(FieldHandlersTest, OneMatchIsTakenAndNoneIsReported) {
 // Emptying either field empties the place, the code and the place's phones.
 TEST_F(FieldHandlersTest, ClearingThePlaceOrTheCodeClearsBothAndThePlacePhones) {
     for (ui::tEdit* TfmCustomMTF5::*field : {&TfmCustomMTF5::edDestPlace, &TfmCustomMTF5::edDestCode}) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         blank->DestPlace = Cp("МОСКВА"_cp);
         blank->DestCode = "495";
         blank->PlacePhonesVrm = "100";
@@ -269,7 +274,7 @@ TEST_F(FieldHandlersTest, TheCodeIsLookedUpAfterTheHostsPrefixAndReportedWithAnE
         {"812", "", "Код \"8812\"не найден в базе данных!", "", 1},
     };
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.code);
         blank->DestPlace.clear();
         blank->DestCode.clear();
@@ -348,7 +353,7 @@ TEST_F(CallBTest, ADiallingCallBIsDroppedWhenThePlaceChanges) {
         {"no channel, by code", false, false, -1, Cp("СЛМ"_cp), false, true},
     };
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.what);
         incoming = c.incoming;
         servicePhone = c.servicePhone;
@@ -376,7 +381,7 @@ TEST_F(CallBTest, ADiallingCallBIsDroppedWhenThePlaceChanges) {
 
 TEST_F(CallBTest, AnEmptiedFieldGetsTheStoredPlaceBackWhileCallBDials) {
     for (ui::tEdit* TfmCustomMTF5::*field : {&TfmCustomMTF5::edDestPlace, &TfmCustomMTF5::edDestCode}) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         blank->DestPlace = Cp("МОСКВА"_cp);
         blank->DestCode = "495";
         Show();
@@ -474,7 +479,7 @@ TEST_F(SubscriberTest, OneSubscriberIsTakenNoneIsReportedAndSomeNamesAreNotLooke
     };
     const auto all = rows;
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.what);
         rows.assign(all.begin(), all.begin() + long(c.rows));
         blank->DestName.clear();
@@ -584,7 +589,7 @@ TEST_F(FieldHandlersTest, TheOrderedTimeIsNeverBeforeTheOrderWasMade) {
         {"no valid date: today", &TfmCustomMTF5::meOrderDate, "31022017", EncodeDateTime(2017, 6, 2, 12, 0, 0)},
     };
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.what);
         blank->OrderedTime = EncodeDateTime(2017, 6, 2, 12, 0, 0);
         Show();
@@ -781,7 +786,7 @@ TEST_F(ServiceListTest, SpaceOrAltDownAloneOpensTheCatalogueAboveTheList) {
     } cases[] = {{"Space", true}, {"Alt+Down", true}, {"Alt+Shift+Down", false}, {"Ctrl+Alt+Down", false},
                  {"Down", false}};
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(c.key);
         blank->OrderedServices = "WAKE";
         lists.clear();
@@ -835,7 +840,7 @@ TEST_F(ServiceListTest, BackspaceDeletesTheSelectedEntryAndSelectsItsSuccessor) 
         {"WAKE", 0, "", -1},
     };
     for (const auto& c : cases) {
-        blank->ReleaseWindow();  // its commit would overwrite what the case sets
+        blank->ReleaseWindow();
         SCOPED_TRACE(std::string(c.services) + " " + std::to_string(c.selected));
         blank->OrderedServices = c.services;
         Show();
