@@ -26,6 +26,9 @@ namespace vx {
 namespace {
 
 constexpr int32_t kUnlimited = 2147483645;  // 2^31 - 3: no limit to the talk
+constexpr std::string_view kOrderCost = " Стоим.заказа: "_cp;
+constexpr std::string_view kMaxDuration = " Макс.длит.: "_cp;
+constexpr std::string_view kNoLimit = "неогр."_cp;
 
 std::string Money(tMoney amount) { return Trim(MoneyToShownText(amount)); }
 
@@ -293,7 +296,7 @@ void TfmCustomMTF5::ShowPayment() {
         auto shown = [](tMoney c) { return c < 0 ? std::string("???") : Money(c); };
         std::string currency;
         if (costB >= 0 || costAB >= 0) currency = o->GetAccountCurrName();
-        std::string caption(" Стоим.заказа: "_cp);
+        std::string caption(kOrderCost);
         if (costB != costAB)
             caption += Format("%s/%s (%s). ", {shown(costB), shown(costAB), currency});
         else
@@ -310,11 +313,11 @@ void TfmCustomMTF5::ShowPayment() {
             lblMaxDuration->SetFont(white);
             seconds = 0;
         }
-        std::string caption(" Макс.длит.: "_cp);
+        std::string caption(kMaxDuration);
         if (seconds < kUnlimited)
             caption += Format("%4d:%2.2dс."_cp, {seconds / 60, seconds % 60});
         else
-            caption += std::string("неогр."_cp);
+            caption += kNoLimit;
         lblMaxDuration->SetText(caption);
     }
 }
