@@ -15,7 +15,7 @@
 #include "support/order_host.h"
 #include "tariff/blank_tar_session.h"
 #include "ticket/ticket_mtf.h"
-#include "windows/stand_in_window.h"
+#include "support/test_window.h"
 
 namespace vx {
 namespace {
@@ -31,7 +31,7 @@ public:
 const auto& kOrderClass = OrderBlank::KindClass();
 
 // A window that notes what it can still see of the blank it gives back.
-class ProbeWindow : public TfmStandInWindow {
+class ProbeWindow : public TestWindow {
 public:
     bool CommitFields() override {
         auto* order = dynamic_cast<tCustomMTF5*>(ShownBlank());
@@ -309,7 +309,7 @@ TEST_F(OrderBlankTest, InfoTextOfACopyIsItsPanelOrTheTemplateFilledFromPanelFiel
 
 TEST_F(OrderBlankTest, InfoTextIsDrawnOnlyWhileTheBlankIsShown) {
     OrderBlank blank(kHostHandle, 0, 1, 0);
-    auto* window = static_cast<TfmStandInWindow*>(PluginInfo().Window.get());
+    auto* window = static_cast<TestWindow*>(PluginInfo().Window.get());
     ASSERT_NE(window, nullptr);
     blank.SetInfoText("hidden");
     EXPECT_EQ(window->PanelText(), "");

@@ -4,7 +4,7 @@ namespace vx::test {
 
 namespace {
 const TestBlankClass kTestClass;
-const tWindowClassOf<TfmStandInWindow> kTestWindowClass;
+const tWindowClassOf<TestWindow> kTestWindowClass;
 }  // namespace
 
 TestBlank::~TestBlank() { Freed().push_back(HostHandle); }

@@ -7,7 +7,7 @@
 
 #include "blank/blank_class.h"
 #include "blank/rmt_blank.h"
-#include "windows/stand_in_window.h"
+#include "support/test_window.h"
 
 namespace vx::test {
 

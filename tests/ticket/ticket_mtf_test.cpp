@@ -21,7 +21,7 @@
 #include "ticket/ticket_tar_session.h"
 #include "platform/screen.h"
 #include "support/operator.h"
-#include "windows/stand_in_window.h"
+#include "support/test_window.h"
 #include "windows/window_dialogs.h"
 
 namespace vx {
@@ -83,7 +83,7 @@ public:
 };
 
 // A window that counts its full refreshes.
-class CountingWindow : public TfmStandInWindow {
+class CountingWindow : public TestWindow {
 public:
     void RefreshAll() override { ++Refreshes; }
     int Refreshes = 0;

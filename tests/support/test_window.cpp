@@ -1,4 +1,4 @@
-#include "windows/stand_in_window.h"
+#include "support/test_window.h"
 
 #include "blank/rmt_blank.h"
 #include "frame/host_requests.h"
@@ -6,15 +6,15 @@
 
 namespace vx {
 
-TfmStandInWindow::TfmStandInWindow() = default;
+TestWindow::TestWindow() = default;
 
-TfmStandInWindow::~TfmStandInWindow() {
+TestWindow::~TestWindow() {
     visible_ = false;
     if (blank_ != nullptr && blank_->Window == this) blank_->SetWindow(nullptr);
     blank_ = nullptr;
 }
 
-void TfmStandInWindow::SetBlank(tRMTBlank* blank) {
+void TestWindow::SetBlank(tRMTBlank* blank) {
     if (blank_ != nullptr && blank_->Window == this) {
         CommitFields();
         blank_->SetWindow(nullptr);
@@ -32,7 +32,7 @@ void TfmStandInWindow::SetBlank(tRMTBlank* blank) {
     Show();
 }
 
-void TfmStandInWindow::ShowBlankText(const std::optional<std::string>& text) {
+void TestWindow::ShowBlankText(const std::optional<std::string>& text) {
     if (!text) {
         Show();
         return;
@@ -46,13 +46,13 @@ void TfmStandInWindow::ShowBlankText(const std::optional<std::string>& text) {
     SetBlank(viewBlank_.get());
 }
 
-void TfmStandInWindow::Show() {
+void TestWindow::Show() {
     if (visible_) return;
     visible_ = true;
     req::WindowShown();
 }
 
-void TfmStandInWindow::Hide() {
+void TestWindow::Hide() {
     // Hiding is the same as giving the blank back.
     bool wasVisible = visible_;
     visible_ = false;

@@ -1,7 +1,7 @@
-// The plug-in's window until the real windows exist. It follows the base
-// window's rules for taking and giving back a blank, for the read-only view
-// of a stored blank, for the show and hide notices to the host and for its
-// update depth, without drawing anything.
+// A window for the blank tests: it follows the base window's rules for
+// taking and giving back a blank, for the read-only view of a stored blank,
+// for the show and hide notices to the host and for its update depth, and
+// has no controls, so a blank's own behaviour can be watched alone.
 #pragma once
 
 #include <memory>
@@ -10,10 +10,10 @@
 
 namespace vx {
 
-class TfmStandInWindow : public tBlankWindow {
+class TestWindow : public tBlankWindow {
 public:
-    TfmStandInWindow();
-    ~TfmStandInWindow() override;
+    TestWindow();
+    ~TestWindow() override;
 
     void SetBlank(tRMTBlank* blank) override;
     tRMTBlank* ShownBlank() const override { return blank_; }
