@@ -45,6 +45,17 @@ void ClearPlacePhones(tCustomMTF5& o) {
     o.PlacePhonesNach.clear();
 }
 
+// An emptied place: both fields, the order's place and code and the place's
+// phones go.
+void ClearPlace(TfmCustomMTF5& w, tCustomMTF5& o) {
+    w.edDestPlace->SetText("");
+    w.edDestCode->SetText("");
+    o.SetDestPlace("");
+    o.SetDestCode("");
+    ClearPlacePhones(o);
+    o.UpdateView();
+}
+
 }  // namespace
 
 void TfmCustomMTF5::RegisterFieldHandlers() {
@@ -124,12 +135,7 @@ void TfmCustomMTF5::edDestPlaceExit(ui::tControl&, int kind, ui::tControl*& next
     GuardCallB(*edDestPlace, o->DestPlace, true, name);
 
     if (name.empty()) {
-        edDestPlace->SetText("");
-        edDestCode->SetText("");
-        o->SetDestPlace("");
-        o->SetDestCode("");
-        ClearPlacePhones(*o);
-        o->UpdateView();
+        ClearPlace(*this, *o);
         return;
     }
     if (name == o->DestPlace && !Trim(edDestCode->Text()).empty()) return;
@@ -182,12 +188,7 @@ void TfmCustomMTF5::edDestCodeExit(ui::tControl&, int, ui::tControl*&) {
     GuardCallB(*edDestCode, o->DestCode, false, code);
 
     if (code.empty()) {
-        edDestPlace->SetText("");
-        edDestCode->SetText("");
-        o->SetDestPlace("");
-        o->SetDestCode("");
-        ClearPlacePhones(*o);
-        o->UpdateView();
+        ClearPlace(*this, *o);
         return;
     }
     if (code == o->DestCode && !Trim(edDestPlace->Text()).empty()) return;

@@ -2,7 +2,9 @@
 # played twice,
 #   scenario_NAME        by the Linux build, against NAME.expected
 #   scenario_NAME_wine   by the Linux build and the Windows x86_64 build under
-#                        wine64, which must print the same transcript
+#                        wine64 on a virtual X screen of its own (the plug-in's
+#                        windows are real windows there), which must print the
+#                        same transcript
 # The runs share the plug-in's hourly log files beside the program, so they
 # never run at the same time (RESOURCE_LOCK).
 include_guard(GLOBAL)
@@ -17,7 +19,8 @@ if(TARGET hostsim)
               -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/scenario_${_n}.actual
               -P ${CMAKE_CURRENT_LIST_DIR}/check_scenario.cmake)
     add_test(NAME scenario_${_n}_wine
-      COMMAND ${PROJECT_SOURCE_DIR}/scripts/compare-runs.sh $<TARGET_FILE:hostsim> ${_vx_wine_hostsim}
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-x11.sh
+              ${PROJECT_SOURCE_DIR}/scripts/compare-runs.sh $<TARGET_FILE:hostsim> ${_vx_wine_hostsim}
               --scenario ${_n})
     set_tests_properties(scenario_${_n} scenario_${_n}_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   endforeach()

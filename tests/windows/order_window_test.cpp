@@ -331,6 +331,40 @@ TEST_F(OrderWindowTest, PaymentLines) {
     EXPECT_EQ(window->lblTalkDate->Text(), "02.06.2017 10:00");
 }
 
+TEST_F(OrderWindowTest, CostLineAndTheEstimatedCostInGreen) {
+    constexpr tMoney kUnit = 10000;
+    struct Case {
+        std::optional<tMoney> costB, costA;
+        const char* numberA;
+        const char* line;
+        const char* summ;
+        ui::tColor color;
+    } cases[] = {
+        {2 * kUnit, 0, "2345678", " Стоим.заказа: 2.00 (RUB). ", "2.00", ui::clGreen},
+        {2 * kUnit, std::nullopt, "", " Стоим.заказа: 2.00/??? (RUB). ", "2.00", ui::clGreen},
+        {2 * kUnit, kUnit / 2, "2345678", " Стоим.заказа: 2.00/2.50 (RUB). ", "2.50", ui::clGreen},
+        {-kUnit, -kUnit, "2345678", " Стоим.заказа: ??? (). ", "0.00", ui::clGreen},
+        {2 * kUnit, -kUnit, "2345678", " Стоим.заказа: 2.00/??? (RUB). ", "2.00", ui::clGreen},
+    };
+    for (const auto& c : cases) {
+        blank = std::make_unique<WindowTicket>(kBlankHost, 0, -1, -1);
+        blank->session = &session;
+        blank->sessionState = 2;
+        blank->numberB = "84951234567";
+        blank->numberA = c.numberA;
+        blank->costB = c.costB;
+        blank->costA = c.costA;
+        blank->executable = true;
+        blank->maxDuration = 60;
+        ShowBlank();
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Cp1251ToUtf8(window->lblOrderPayment->Text()), c.line);
+        EXPECT_EQ(window->edFullSumm->Text(), c.summ);
+        EXPECT_EQ(window->edFullSumm->Font().color, c.color);
+        blank->ReleaseWindow();
+    }
+}
+
 TEST_F(OrderWindowTest, DuplicatingAsksTheArchiveQuestionOnlyWhenMoneyWasCharged) {
     blank->totalCost = 5;
     ShowBlank();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,19 @@ public:
     tRMTConn* GetConnection() override { return conn; }
     tRMTCall* GetCall(char letter) override { return letter == 'A' ? callA : letter == 'B' ? callB : nullptr; }
     int32_t CalcMaxDuration(int32_t* = nullptr) override { return maxDuration; }
+    // The tariff's answers for the estimates (unset: the blank's own).
+    std::string GetTariffNumberB() override { return numberB; }
+    std::string GetDialNumberA() override { return numberA; }
+    std::string GetAccountCurrName() override { return "RUB"; }
+    tMoney CachedCost(int32_t duration, std::string_view number, TDateTime time, int32_t channel,
+                      std::string_view services, bool isPartyA, int32_t* errorCode) override {
+        if (costA && isPartyA) return *costA;
+        if (costB && !isPartyA) return *costB;
+        return tTicketMTF::CachedCost(duration, number, time, channel, services, isPartyA, errorCode);
+    }
+    std::string numberA;
+    std::optional<tMoney> costA;
+    std::optional<tMoney> costB;
 
     std::vector<bool> archived;
     std::vector<int32_t> duplicated;
