@@ -154,3 +154,56 @@ TEST_F(TicketWindowTest, ANewBlankFocusesTheTicketNumberFirst) {
 
 }  // namespace
 }  // namespace vx
+
+#include "tariff/blank_tar_session.h"
+#include "windows/add_cash_dialog.h"
+
+namespace vx {
+namespace {
+
+// "Добавить денег" with the account viewed: the dialog asks for what the
+// order still needs beyond the balance, and what the operator confirms is
+// added to the ticket.
+TEST_F(TicketWindowTest, AddMoneyAsksForWhatIsStillNeededAndTheAnswerReachesTheTariff) {
+    constexpr int32_t kRub = 643;
+    tariff.On(tar::kOpListSalePlaces, [](RecordView& rec) {
+        RecordView entry = SlotView(rec, tar::sale_places::kSlots, 0);
+        entry.SetI32(tar::sale_places::kId, 42);
+        entry.SetCharArray(tar::sale_places::kName, tar::sale_places::kNameSize, "PLACE");
+        rec.SetI32(tar::sale_places::kSlots.CountOff, 1);
+        return test::FakeTariff::Reply{};
+    });
+    tariff.On(tar::kOpAuthorizeTicket, [](RecordView&) { return test::FakeTariff::Reply{}; });
+    tariff.On(tar::kOpAddCash, [](RecordView&) { return test::FakeTariff::Reply{}; });
+    tAccountRecord account;
+    account.Balance = 12 * tar::kMoneyUnit + tar::kMoneyUnit / 2;
+    account.CurrencyId = kRub;
+    tariff.AnswerAccount(account);
+    blank = std::make_unique<test::WindowTicket>(test::kWindowBlankHost, 0, 1, 0);
+    blank->session = &session;
+    blank->CurrencyList->Add("RUB", kRub);
+    blank->TicketNumber = 5;
+    blank->SaleDate = EncodeDate(2024, 4, 1);
+    blank->SalePlace = "PLACE";
+    int32_t code = 0;
+    ASSERT_TRUE(blank->AuthorizeAccount(1, code));
+    blank->totalCost = 20 * tar::kMoneyUnit;  // what the order comes to
+    ShowBlank();
+    tariff.ClearRequests();
+
+    std::string suggested;
+    op.Backend().onModalOpen = [&](ui::tForm& f) {
+        if (auto* d = dynamic_cast<TfrmAddCash*>(&f)) suggested = d->edAddCash->Text();
+    };
+    op.Menu("miAddMoney").Key("Enter");
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_EQ(suggested, "7.50");
+    auto sent = tariff.RequestsOf(tar::kOpAddCash);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent[0].Record.data()), uint32_t(sent[0].Record.size()))
+                  .I64(tar::add_cash::kAmount),
+              75000);
+}
+
+}  // namespace
+}  // namespace vx
