@@ -47,7 +47,7 @@ public:
 
     struct Counts {
         int OperatorEvents = 0;  // queued for the window
-        int Unplayable = 0;      // of them, dropped because they could not be played
+        int Unplayable = 0;      // of them, in bursts cut short by one that could not be played
         int Dialogs = 0;         // modal dialogs opened
         int HostEvents = 0;
         int Orders = 0;
