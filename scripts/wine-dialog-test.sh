@@ -8,16 +8,13 @@ set -euo pipefail
 demo="$1"; shot="$2"
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$demo" ] || { echo "missing $demo"; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then exec "$here/with-xvfb.sh" "$0" "$@"; fi
+# An X screen and a wine prefix of its own.
+if [ -z "${VX_WINE_X11_INNER:-}" ]; then
+  VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/.." && pwd)/build/wineprefix-x11} exec "$here/wine-x11.sh" "$0" "$@"
+fi
 mkdir -p "$(dirname "$shot")"
-# A prefix of its own: its wine server must know this X screen, and wine
-# draws the window frames itself (there is no window manager here).
-export WINEPREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/.." && pwd)/build/wineprefix-x11}
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$here/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 out=$(mktemp)
-trap 'rm -f "$out"; "$wineserver" -k 2>/dev/null || true' EXIT
+trap 'rm -f "$out"' EXIT
 "$here/wine-run.sh" "$demo" >"$out" 2>/dev/null &
 pid=$!
 # The dialog's window, by its caption (bounded wait).

@@ -174,6 +174,15 @@ private:
     void* peer_ = nullptr;
 };
 
+// Calls `f` for every control below `root`, depth first in child order.
+template <class F>
+void ForEachDescendant(tControl& root, F&& f) {
+    for (const auto& c : root.Children()) {
+        f(*c);
+        ForEachDescendant(*c, f);
+    }
+}
+
 // Creates a control of type T under `parent` (which owns it).
 template <class T, class... A>
 T* Make(tControl* parent, A&&... args) {

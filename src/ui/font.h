@@ -46,4 +46,21 @@ struct tFont {
     bool operator==(const tFont&) const = default;
 };
 
+// `f` in bold and, when `px` is given, `px` pixels high (the forms' sizes).
+inline tFont Bold(tFont f, int px = 0) {
+    f.bold = true;
+    if (px > 0) f.size = PixelsToPoints(px);
+    return f;
+}
+
+// The Wingdings symbol font, `px` pixels high (the glyphs of the windows).
+inline tFont Wingdings(int px) {
+    tFont f;
+    f.name = "Wingdings";
+    f.size = PixelsToPoints(px);
+    f.charset = kSymbolCharset;
+    f.color = clBlack;
+    return f;
+}
+
 }  // namespace vx::ui

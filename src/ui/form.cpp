@@ -16,14 +16,6 @@ bool IsDialogKeyCode(int key) {
            key == vk::Up || key == vk::Down;
 }
 
-template <class F>
-void ForEachControl(tControl& root, F&& f) {
-    for (const auto& c : root.Children()) {
-        f(*c);
-        ForEachControl(*c, f);
-    }
-}
-
 // Visible forms, the last shown last.
 std::vector<tForm*>& ShownForms() {
     static std::vector<tForm*> forms;
@@ -391,7 +383,7 @@ void tForm::Popup(tPopupMenu& menu, tPoint screen) {
 
 tButton* tForm::DefaultButton() const {
     tButton* found = nullptr;
-    ForEachControl(const_cast<tForm&>(*this), [&](tControl& c) {
+    ForEachDescendant(const_cast<tForm&>(*this), [&](tControl& c) {
         if (!found && c.Kind() == tControlKind::Button && static_cast<tButton&>(c).isDefault) found = &static_cast<tButton&>(c);
     });
     return found;
@@ -399,7 +391,7 @@ tButton* tForm::DefaultButton() const {
 
 tButton* tForm::CancelButton() const {
     tButton* found = nullptr;
-    ForEachControl(const_cast<tForm&>(*this), [&](tControl& c) {
+    ForEachDescendant(const_cast<tForm&>(*this), [&](tControl& c) {
         if (!found && c.Kind() == tControlKind::Button && static_cast<tButton&>(c).isCancel) found = &static_cast<tButton&>(c);
     });
     return found;

@@ -6,20 +6,10 @@
 #include "platform/cp1251.h"
 #include "platform/format.h"
 #include "platform/text_util.h"
+#include "windows/form_parts.h"
 #include "windows/screen_fonts.h"
 
 namespace vx {
-
-namespace {
-
-ui::tLabel* Caption(ui::tControl* parent, const char* name, int l, int t, int w, int h, std::string_view text) {
-    auto* label = ui::Make<ui::tLabel>(parent, name);
-    label->SetBounds(l, t, w, h);
-    label->SetText(text);
-    return label;
-}
-
-}  // namespace
 
 std::string MoneyText(double amount) { return Trim(Format("%10.2f", {amount})); }
 
@@ -69,22 +59,20 @@ TfrmAddCash::TfrmAddCash() : ui::tForm("frmAddCash") {
     position = ui::tPosition::ScreenCenter;
     keyPreview = true;
     ui::tFont font;
-    font.size = ui::PixelsToPoints(16);
-    font.bold = true;
     font.charset = ui::kRussianCharset;
-    SetFont(font);
+    SetFont(ui::Bold(font, 16));
     SetClientSize(274, 131);
 
-    Label2 = Caption(this, "Label2", 16, 8, 95, 20, "Доплатить"_cp);
+    Label2 = MakeLabel(this, "Label2", 16, 8, 95, 20, "Доплатить"_cp);
     Label2->alignment = ui::tAlignment::Right;
     edSummToPay = ui::Make<ui::tEdit>(this, "edSummToPay");
     edSummToPay->SetBounds(119, 7, 140, 24);
     edSummToPay->SetEnabled(false);
-    Label1 = Caption(this, "Label1", 22, 37, 87, 20, "Наличные"_cp);
+    Label1 = MakeLabel(this, "Label1", 22, 37, 87, 20, "Наличные"_cp);
     Label1->alignment = ui::tAlignment::Right;
     edAddCash = ui::Make<ui::tEdit>(this, "edAddCash");
     edAddCash->SetBounds(118, 36, 141, 24);
-    lblCurr = Caption(this, "lblCurr", 16, 66, 243, 20, "");
+    lblCurr = MakeLabel(this, "lblCurr", 16, 66, 243, 20, "");
     lblCurr->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
     btnOK = ui::Make<ui::tButton>(this, "btnOK");
     btnOK->SetBounds(56, 97, 80, 25);

@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/screen.h"
 #include "ui/backend.h"
+#include "windows/form_parts.h"
 #include "windows/screen_fonts.h"
 #include "windows/window_shape.h"
 
@@ -21,28 +22,6 @@ namespace {
 constexpr ui::tColor kMainColor = ui::Rgb(255, 255, 224);
 constexpr ui::tColor kHistoryColor = ui::Rgb(255, 255, 240);
 
-ui::tPanel* AlignedPanel(ui::tControl* parent, const char* name, ui::tAlign align, int size) {
-    auto* p = ui::Make<ui::tPanel>(parent, name);
-    p->bevelOuter = ui::tBevel::None;
-    p->SetBounds(0, 0, size, size);
-    p->SetAlign(align);
-    return p;
-}
-
-ui::tFont Bold(ui::tFont f, int px = 0) {
-    f.bold = true;
-    if (px > 0) f.size = ui::PixelsToPoints(px);
-    return f;
-}
-
-template <class F>
-void ForEach(ui::tControl& root, F&& f) {
-    for (const auto& c : root.Children()) {
-        f(*c);
-        ForEach(*c, f);
-    }
-}
-
 }  // namespace
 
 TfmCustomMTF::TfmCustomMTF() : ui::tForm("fmCustomMTF") {
@@ -51,45 +30,40 @@ TfmCustomMTF::TfmCustomMTF() : ui::tForm("fmCustomMTF") {
     keyPreview = true;
     SetClientSize(439, 522);
 
-    pnlRShadow = AlignedPanel(this, "pnlRShadow", ui::tAlign::Right, 8);
+    pnlRShadow = PlainPanel(this, "pnlRShadow", ui::tAlign::Right, 0, 0, 8, 8);
     pnlRShadow->SetColor(ui::clBlack);
-    pnlBShadow = AlignedPanel(this, "pnlBShadow", ui::tAlign::Bottom, 10);
+    pnlBShadow = PlainPanel(this, "pnlBShadow", ui::tAlign::Bottom, 0, 0, 10, 10);
     pnlBShadow->SetColor(ui::clBlack);
-    MainPanel = AlignedPanel(this, "MainPanel", ui::tAlign::Client, 0);
+    MainPanel = PlainPanel(this, "MainPanel", ui::tAlign::Client, 0, 0, 0, 0);
     MainPanel->bevelInner = ui::tBevel::Lowered;
     MainPanel->bevelOuter = ui::tBevel::Raised;
     MainPanel->borderWidth = 2;
     MainPanel->singleBorder = true;
     MainPanel->SetColor(kMainColor);
 
-    pnlHeader = AlignedPanel(MainPanel, "pnlHeader", ui::tAlign::Top, 51);
+    pnlHeader = PlainPanel(MainPanel, "pnlHeader", ui::tAlign::Top, 0, 0, 51, 51);
     pnlHeader->SetParentColor(true);
     lblSource = ui::Make<ui::tLabel>(pnlHeader, "lblSource");
     lblSource->SetBounds(0, 0, 28, 51);
     lblSource->SetAlign(ui::tAlign::Left);
-    ui::tFont wingdings;
-    wingdings.name = "Wingdings";
-    wingdings.size = ui::PixelsToPoints(35);
-    wingdings.charset = ui::kSymbolCharset;
-    wingdings.color = ui::clBlack;
-    lblSource->SetFont(wingdings);
-    pnlDate = AlignedPanel(pnlHeader, "pnlDate", ui::tAlign::Left, 118);
+    lblSource->SetFont(ui::Wingdings(35));
+    pnlDate = PlainPanel(pnlHeader, "pnlDate", ui::tAlign::Left, 0, 0, 118, 118);
     pnlDate->SetParentColor(true);
     lblDate = ui::Make<ui::tLabel>(pnlDate, "lblDate");
     lblDate->SetBounds(4, 4, 112, 16);
     lblPaymType = ui::Make<ui::tLabel>(pnlDate, "lblPaymType");
     lblPaymType->SetBounds(4, 22, 112, 16);
-    lblPaymType->SetFont(Bold(Font()));
-    pnlHdrFreeSpace = AlignedPanel(pnlHeader, "pnlHdrFreeSpace", ui::tAlign::Right, 167);
-    pnlNumber = AlignedPanel(pnlHeader, "pnlNumber", ui::tAlign::Client, 0);
+    lblPaymType->SetFont(ui::Bold(Font()));
+    pnlHdrFreeSpace = PlainPanel(pnlHeader, "pnlHdrFreeSpace", ui::tAlign::Right, 0, 0, 167, 167);
+    pnlNumber = PlainPanel(pnlHeader, "pnlNumber", ui::tAlign::Client, 0, 0, 0, 0);
     pnlNumber->SetParentColor(true);
     lblNo = ui::Make<ui::tLabel>(pnlNumber, "lblNo");
     lblNo->SetBounds(4, 14, 16, 20);
     lblNo->SetText("№"_cp);
-    lblNo->SetFont(Bold(Font(), 16));
+    lblNo->SetFont(ui::Bold(Font(), 16));
     lblNOrder = ui::Make<ui::tLabel>(pnlNumber, "lblNOrder");
     lblNOrder->SetBounds(22, 14, 90, 20);
-    lblNOrder->SetFont(Bold(Font(), 16));
+    lblNOrder->SetFont(ui::Bold(Font(), 16));
 
     tbsPages = ui::Make<ui::tTabStrip>(MainPanel, "tbsPages");
     tbsPages->SetBounds(0, 0, 0, 24);
@@ -149,7 +123,7 @@ TfmCustomMTF::~TfmCustomMTF() {
 
 void TfmCustomMTF::FormCreate() {
     // 2. Every control keeps its left edge where the form grows.
-    ForEach(*this, [](ui::tControl& c) { c.SetAnchors(ui::tAnchors((c.Anchors() & ~ui::akRight) | ui::akLeft)); });
+    ui::ForEachDescendant(*this, [](ui::tControl& c) { c.SetAnchors(ui::tAnchors((c.Anchors() & ~ui::akRight) | ui::akLeft)); });
     // 3. The pages' own tabs are hidden; page 0 shows.
     pcPages->HideTabs();
     pcPages->SetActivePageIndex(0);
@@ -185,7 +159,7 @@ bool TfmCustomMTF::IsEditModified(ui::tControl& control) {
 }
 
 void TfmCustomMTF::ClearControls() {
-    ForEach(*this, [](ui::tControl& c) {
+    ui::ForEachDescendant(*this, [](ui::tControl& c) {
         if (auto* e = dynamic_cast<ui::tEdit*>(&c))
             e->SetText("");
         else if (auto* l = dynamic_cast<ui::tListBox*>(&c))

@@ -4,6 +4,7 @@
 #include "order/custom_mtf5.h"
 #include "platform/cp1251.h"
 #include "platform/screen.h"
+#include "windows/form_parts.h"
 #include "windows/screen_fonts.h"
 
 namespace vx {
@@ -12,30 +13,6 @@ namespace {
 
 constexpr ui::tColor kMainColor = ui::Rgb(255, 255, 224);
 constexpr ui::tColor kPaymentColor = ui::Rgb(255, 255, 176);
-
-ui::tFont BoldPx(ui::tFont f, int px) {
-    f.bold = true;
-    f.size = ui::PixelsToPoints(px);
-    return f;
-}
-
-ui::tPanel* Panel(ui::tControl* parent, const char* name, ui::tAlign align, int l, int t, int w, int h) {
-    auto* p = ui::Make<ui::tPanel>(parent, name);
-    p->bevelOuter = ui::tBevel::None;
-    p->SetBounds(l, t, w, h);
-    p->SetAlign(align);
-    p->SetColor(kMainColor);
-    return p;
-}
-
-ui::tLabel* Label(ui::tControl* parent, const char* name, int l, int t, int w, int h, std::string_view text,
-                  ui::tControl* focus = nullptr) {
-    auto* lb = ui::Make<ui::tLabel>(parent, name);
-    lb->SetBounds(l, t, w, h);
-    lb->SetText(text);
-    lb->focusControl = focus;
-    return lb;
-}
 
 template <class E = ui::tEdit>
 E* Field(ui::tControl* parent, const char* name, int l, int t, int w, int h) {
@@ -52,7 +29,7 @@ TfmCustomMTF5::TfmCustomMTF5() {
     SetClientSize(465, 521);
     tbsPages->tabs = {std::string(" Осн.поля "_cp), std::string(" Доп.поля "_cp), std::string(" История"_cp)};
     pnlHeader->SetHeight(41);
-    const ui::tFont bold16 = BoldPx(Font(), 16);
+    const ui::tFont bold16 = ui::Bold(Font(), 16);
     ui::tFont greyBold = Font();
     greyBold.bold = true;
     greyBold.color = ui::clGray;
@@ -63,44 +40,44 @@ TfmCustomMTF5::TfmCustomMTF5() {
     edCategType = Field(pnlHdrFreeSpace, "edCategType", 52, 10, 108, 20);
     edCategType->readOnly = true;
     edCategType->SetTabStop(false);
-    edCategType->SetFont(BoldPx(Font(), 13));
-    lblCategType = Label(pnlHdrFreeSpace, "lblCategType", 6, 12, 44, 16, "&Катег."_cp, edCategType);
+    edCategType->SetFont(ui::Bold(Font(), 13));
+    lblCategType = MakeLabel(pnlHdrFreeSpace, "lblCategType", 6, 12, 44, 16, "&Катег."_cp, edCategType);
 
     // Page 1, top to bottom.
-    pnlPayment = Panel(tsMainFields, "pnlPayment", ui::tAlign::Bottom, 0, 0, 451, 46);
-    pnlServices = Panel(tsMainFields, "pnlServices", ui::tAlign::Bottom, 0, 0, 451, 105);
-    pnlCalledParty = Panel(tsMainFields, "pnlCalledParty", ui::tAlign::Top, 0, 0, 451, 115);
-    pnlCallingParty = Panel(tsMainFields, "pnlCallingParty", ui::tAlign::Client, 0, 0, 451, 0);
+    pnlPayment = PlainPanel(tsMainFields, "pnlPayment", ui::tAlign::Bottom, 0, 0, 451, 46, kMainColor);
+    pnlServices = PlainPanel(tsMainFields, "pnlServices", ui::tAlign::Bottom, 0, 0, 451, 105, kMainColor);
+    pnlCalledParty = PlainPanel(tsMainFields, "pnlCalledParty", ui::tAlign::Top, 0, 0, 451, 115, kMainColor);
+    pnlCallingParty = PlainPanel(tsMainFields, "pnlCallingParty", ui::tAlign::Client, 0, 0, 451, 0, kMainColor);
 
-    lblCalledParty = Label(pnlCalledParty, "lblCalledParty", 4, 0, 440, 16,
+    lblCalledParty = MakeLabel(pnlCalledParty, "lblCalledParty", 4, 0, 440, 16,
                            std::string("--Вызываемая сторона"_cp) + std::string(63, '-'));
     lblCalledParty->SetFont(greyBold);
     edDestPlace = Field(pnlCalledParty, "edDestPlace", 100, 18, 250, 20);
     edDestCode = Field(pnlCalledParty, "edDestCode", 356, 18, 84, 20);
-    lblDestPlace = Label(pnlCalledParty, "lblDestPlace", 4, 20, 94, 16, "&1.Нас.пункт"_cp, edDestPlace);
+    lblDestPlace = MakeLabel(pnlCalledParty, "lblDestPlace", 4, 20, 94, 16, "&1.Нас.пункт"_cp, edDestPlace);
     edDestPhones = Field(pnlCalledParty, "edDestPhones", 100, 42, 340, 20);
-    lblDestPhones = Label(pnlCalledParty, "lblDestPhones", 4, 44, 94, 16, "&2.Телефон"_cp, edDestPhones);
-    edDestName = Field(pnlCalledParty, "edDestName", 100, 66, 300, 20);
-    lblDestName = Label(pnlCalledParty, "lblDestName", 4, 68, 94, 16, "Фамилия"_cp, edDestName);
+    lblDestPhones = MakeLabel(pnlCalledParty, "lblDestPhones", 4, 44, 94, 16, "&2.Телефон"_cp, edDestPhones);
+    edDestName = Field(pnlCalledParty, "edDestName", 100, 66, 340, 20);
+    lblDestName = MakeLabel(pnlCalledParty, "lblDestName", 4, 68, 94, 16, "Фамилия"_cp, edDestName);
     edDestAddress = Field(pnlCalledParty, "edDestAddress", 100, 90, 340, 20);
-    lblDestAddress = Label(pnlCalledParty, "lblDestAddress", 4, 92, 94, 16, "&Адрес"_cp, edDestAddress);
+    lblDestAddress = MakeLabel(pnlCalledParty, "lblDestAddress", 4, 92, 94, 16, "&Адрес"_cp, edDestAddress);
     for (ui::tEdit* e : {edDestPlace, edDestCode, edDestPhones, edDestName, edDestAddress}) {
         e->upperCase = true;
         e->SetFont(bold16);
     }
 
-    lblCallingParty = Label(pnlCallingParty, "lblCallingParty", 4, 0, 440, 16, "");
+    lblCallingParty = MakeLabel(pnlCallingParty, "lblCallingParty", 4, 0, 440, 16, "");
     lblCallingParty->SetFont(greyBold);
-    pnlAuthorizeData = Panel(pnlCallingParty, "pnlAuthorizeData", ui::tAlign::None, 0, 16, 447, 35);
-    pnlLocData = Panel(pnlCallingParty, "pnlLocData", ui::tAlign::None, 0, 16, 447, 50);
+    pnlAuthorizeData = PlainPanel(pnlCallingParty, "pnlAuthorizeData", ui::tAlign::None, 0, 16, 447, 35, kMainColor);
+    pnlLocData = PlainPanel(pnlCallingParty, "pnlLocData", ui::tAlign::None, 0, 16, 447, 50, kMainColor);
     edLocPhones = Field(pnlLocData, "edLocPhones", 100, 2, 340, 20);
-    lblLocPhones = Label(pnlLocData, "lblLocPhones", 4, 4, 94, 16, "&4.Соед.по №"_cp, edLocPhones);
+    lblLocPhones = MakeLabel(pnlLocData, "lblLocPhones", 4, 4, 94, 16, "&4.Соед.по №"_cp, edLocPhones);
     edLocName = Field(pnlLocData, "edLocName", 100, 26, 340, 20);
-    lblLocName = Label(pnlLocData, "lblLocName", 4, 28, 94, 16, "Фамилия"_cp, edLocName);
+    lblLocName = MakeLabel(pnlLocData, "lblLocName", 4, 28, 94, 16, "Фамилия"_cp, edLocName);
     edLocName->upperCase = true;
     edLocName->SetFont(bold16);
     edLocPhones->SetFont(bold16);
-    pnlAddInfo = Panel(pnlCallingParty, "pnlAddInfo", ui::tAlign::None, 0, 67, 447, 100);
+    pnlAddInfo = PlainPanel(pnlCallingParty, "pnlAddInfo", ui::tAlign::None, 0, 67, 447, 100, kMainColor);
     imgAdditionalInfo = ui::Make<ui::tImage>(pnlAddInfo, "imgAdditionalInfo");
     imgAdditionalInfo->SetBounds(4, 2, 439, 96);
 
@@ -111,15 +88,15 @@ TfmCustomMTF5::TfmCustomMTF5() {
     meOrderDate->SetEditMask("!99/99/9999;1; ");
     meOrderDate->maxLength = 10;
     meOrderDate->upperCase = true;
-    lblOrderDate = Label(pnlServices, "lblOrderDate", 4, 8, 52, 16, "&7.Дата"_cp, meOrderDate);
+    lblOrderDate = MakeLabel(pnlServices, "lblOrderDate", 4, 8, 52, 16, "&7.Дата"_cp, meOrderDate);
     meOrderTime = Field<ui::tMaskEdit>(pnlServices, "meOrderTime", 214, 6, 50, 20);
     meOrderTime->SetEditMask("!90:00;1; ");
     meOrderTime->maxLength = 5;
-    lblOrderTime = Label(pnlServices, "lblOrderTime", 160, 8, 52, 16, "&8.Время"_cp, meOrderTime);
+    lblOrderTime = MakeLabel(pnlServices, "lblOrderTime", 160, 8, 52, 16, "&8.Время"_cp, meOrderTime);
     meZakDur = Field<ui::tMaskEdit>(pnlServices, "meZakDur", 330, 6, 110, 20);
     meZakDur->SetEditMask("!999м.99с.;1; "_cp);
     meZakDur->maxLength = 9;
-    lblZakDur = Label(pnlServices, "lblZakDur", 274, 8, 54, 16, "&9.Длит."_cp, meZakDur);
+    lblZakDur = MakeLabel(pnlServices, "lblZakDur", 274, 8, 54, 16, "&9.Длит."_cp, meZakDur);
     for (ui::tMaskEdit* m : {meOrderDate, meOrderTime, meZakDur}) {
         m->SetFont(bold16);
         m->autoSelect = false;
@@ -136,10 +113,10 @@ TfmCustomMTF5::TfmCustomMTF5() {
     lbxServices->SetAlign(ui::tAlign::Client);
     ui::tFont payFont = Font();
     payFont.bold = true;
-    lblOrderPayment = Label(pnlServices, "lblOrderPayment", 4, 84, 300, 18, "");
+    lblOrderPayment = MakeLabel(pnlServices, "lblOrderPayment", 4, 84, 300, 18, "");
     lblOrderPayment->SetColor(kPaymentColor);
     lblOrderPayment->SetFont(payFont);
-    lblMaxDuration = Label(pnlServices, "lblMaxDuration", 304, 84, 136, 18, "");
+    lblMaxDuration = MakeLabel(pnlServices, "lblMaxDuration", 304, 84, 136, 18, "");
     lblMaxDuration->SetColor(kPaymentColor);
     lblMaxDuration->SetFont(payFont);
     lblMaxDuration->alignment = ui::tAlignment::Right;
@@ -147,19 +124,19 @@ TfmCustomMTF5::TfmCustomMTF5() {
     auto* sepPayment = ui::Make<ui::tShape>(pnlPayment, "sepPayment");
     sepPayment->SetBounds(0, 0, 451, 1);
     sepPayment->SetColor(ui::clGray);
-    lblTalkInfo = Label(pnlPayment, "lblTalkInfo", 4, 4, 230, 18, "");
+    lblTalkInfo = MakeLabel(pnlPayment, "lblTalkInfo", 4, 4, 230, 18, "");
     lblTalkInfo->SetFont(payFont);
-    lblTalkDate = Label(pnlPayment, "lblTalkDate", 4, 24, 230, 18, "");
+    lblTalkDate = MakeLabel(pnlPayment, "lblTalkDate", 4, 24, 230, 18, "");
     lblTalkDate->SetFont(payFont);
     lblTalkDate->alignment = ui::tAlignment::Center;
     edFullSumm = Field(pnlPayment, "edFullSumm", 314, 12, 126, 20);
     edFullSumm->SetFont(bold16);
-    lblFullSumm = Label(pnlPayment, "lblFullSumm", 246, 14, 66, 16, "&0.Сумма"_cp, edFullSumm);
+    lblFullSumm = MakeLabel(pnlPayment, "lblFullSumm", 246, 14, 66, 16, "&0.Сумма"_cp, edFullSumm);
     pnlPayment->SetEnabled(false);
 
     // Page 2.
-    pnlAddFields = Panel(tsAddFields, "pnlAddFields", ui::tAlign::Top, 0, 0, 451, 89);
-    pnlText = Panel(tsAddFields, "pnlText", ui::tAlign::Client, 0, 0, 451, 0);
+    pnlAddFields = PlainPanel(tsAddFields, "pnlAddFields", ui::tAlign::Top, 0, 0, 451, 89, kMainColor);
+    pnlText = PlainPanel(tsAddFields, "pnlText", ui::tAlign::Client, 0, 0, 451, 0, kMainColor);
     gbNotes = ui::Make<ui::tGroupBox>(pnlText, "gbNotes");
     gbNotes->SetAlign(ui::tAlign::Client);
     gbNotes->SetText("&Заметки"_cp);

@@ -84,11 +84,9 @@ std::string TfmCustomMTF5::DurationText(int32_t seconds) {
 }
 
 void TfmCustomMTF5::ClearModified() {
-    auto walk = [](auto&& self, ui::tControl& c) -> void {
+    ui::ForEachDescendant(*this, [](ui::tControl& c) {
         if (auto* e = dynamic_cast<ui::tEdit*>(&c)) e->SetModified(false);
-        for (const auto& k : c.Children()) self(self, *k);
-    };
-    walk(walk, *this);
+    });
 }
 
 void TfmCustomMTF5::ResetFields() {

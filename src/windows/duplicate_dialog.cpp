@@ -2,6 +2,7 @@
 
 #include "platform/cp1251.h"
 #include "ui/backend.h"
+#include "windows/form_parts.h"
 #include "windows/screen_fonts.h"
 #include "windows/window_shape.h"
 
@@ -12,15 +13,6 @@ namespace {
 constexpr ui::tColor kBack = ui::Rgb(255, 255, 224);
 constexpr ui::tColor kTop = ui::Rgb(255, 255, 176);
 
-ui::tPanel* Panel(ui::tControl* parent, const char* name, ui::tAlign align, int size, ui::tColor color) {
-    auto* p = ui::Make<ui::tPanel>(parent, name);
-    p->bevelOuter = ui::tBevel::None;
-    p->SetBounds(0, 0, size, size);
-    p->SetAlign(align);
-    p->SetColor(color);
-    return p;
-}
-
 }  // namespace
 
 TfmQueryDuplicateAction::TfmQueryDuplicateAction() : ui::tForm("fmQueryDuplicateAction") {
@@ -30,31 +22,28 @@ TfmQueryDuplicateAction::TfmQueryDuplicateAction() : ui::tForm("fmQueryDuplicate
     SetText("Дублирование"_cp);
     SetColor(kBack);
     ui::tFont font;
-    font.size = ui::PixelsToPoints(16);
-    font.bold = true;
     font.charset = ui::kRussianCharset;
+    font = ui::Bold(font, 16);
     SetFont(font);
     SetClientSize(393, 172);
 
-    pnlRShadow = Panel(this, "pnlRShadow", ui::tAlign::Right, 4, ui::clBlack);
-    pnlBShadow = Panel(this, "pnlBShadow", ui::tAlign::Bottom, 6, ui::clBlack);
-    MainPanel = Panel(this, "MainPanel", ui::tAlign::Client, 0, kBack);
+    pnlRShadow = PlainPanel(this, "pnlRShadow", ui::tAlign::Right, 0, 0, 4, 4, ui::clBlack);
+    pnlBShadow = PlainPanel(this, "pnlBShadow", ui::tAlign::Bottom, 0, 0, 6, 6, ui::clBlack);
+    MainPanel = PlainPanel(this, "MainPanel", ui::tAlign::Client, 0, 0, 0, 0, kBack);
     MainPanel->bevelOuter = ui::tBevel::Raised;
     MainPanel->bevelInner = ui::tBevel::Lowered;
     MainPanel->borderWidth = 2;
-    pTop = Panel(MainPanel, "pTop", ui::tAlign::Top, 35, kTop);
+    pTop = PlainPanel(MainPanel, "pTop", ui::tAlign::Top, 0, 0, 35, 35, kTop);
     pTop->bevelInner = ui::tBevel::Raised;
     lMsg = ui::Make<ui::tLabel>(pTop, "lMsg");
     lMsg->SetAlign(ui::tAlign::Client);
     lMsg->alignment = ui::tAlignment::Center;
     lMsg->centerVertically = true;
     lMsg->transparent = true;
-    ui::tFont msgFont = font;
-    msgFont.size = ui::PixelsToPoints(13);
-    lMsg->SetFont(msgFont);
+    lMsg->SetFont(ui::Bold(font, 13));
     lMsg->SetText("После дублирования, текущий бланк ..."_cp);
-    pSep2 = Panel(MainPanel, "pSep2", ui::tAlign::Top, 18, kBack);
-    pSep1 = Panel(MainPanel, "pSep1", ui::tAlign::Bottom, 18, kBack);
+    pSep2 = PlainPanel(MainPanel, "pSep2", ui::tAlign::Top, 0, 0, 18, 18, kBack);
+    pSep1 = PlainPanel(MainPanel, "pSep1", ui::tAlign::Bottom, 0, 0, 18, 18, kBack);
     lbDuplicateAction = ui::Make<ui::tListBox>(MainPanel, "lbDuplicateAction");
     lbDuplicateAction->SetAlign(ui::tAlign::Client);
     lbDuplicateAction->ownerDraw = true;

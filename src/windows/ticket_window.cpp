@@ -9,6 +9,7 @@
 #include "platform/string_list.h"
 #include "platform/text_util.h"
 #include "ticket/ticket_tar_session.h"
+#include "windows/form_parts.h"
 #include "windows/list_choice.h"
 #include "windows/screen_fonts.h"
 #include "windows/typed_dates.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::string_view kTicketCategories = "Обычный,Парольный,Служебный,Государ.,Вне_очереди"_cp;
 
-ui::tFont BoldPx(ui::tFont f, int px) {
-    f.bold = true;
-    f.size = ui::PixelsToPoints(px);
-    return f;
-}
-
 }  // namespace
 
 std::string& ClosingLibraryName() {
@@ -34,17 +29,12 @@ std::string& ClosingLibraryName() {
 
 TfmTicketMTF::TfmTicketMTF() {
     SetClientSize(ClientWidth(), 516);
-    const ui::tFont bold16 = BoldPx(Font(), 16);
+    const ui::tFont bold16 = ui::Bold(Font(), 16);
     pnlAuthorizeData->SetHeight(50);
     edTicketID = ui::Make<ui::tEdit>(pnlAuthorizeData, "edTicketID");
     edTicketID->SetBounds(83, 1, 86, 20);
-    Label8 = ui::Make<ui::tLabel>(pnlAuthorizeData, "Label8");
-    Label8->SetBounds(4, 3, 68, 16);
-    Label8->SetText("&3.Талон №"_cp);
-    Label8->focusControl = edTicketID;
-    Label18 = ui::Make<ui::tLabel>(pnlAuthorizeData, "Label18");
-    Label18->SetBounds(183, 3, 50, 16);
-    Label18->SetText("Продан"_cp);
+    Label8 = MakeLabel(pnlAuthorizeData, "Label8", 4, 3, 68, 16, "&3.Талон №"_cp, edTicketID);
+    Label18 = MakeLabel(pnlAuthorizeData, "Label18", 183, 3, 50, 16, "Продан"_cp);
     meTicketDate = ui::Make<ui::tMaskEdit>(pnlAuthorizeData, "meTicketDate");
     meTicketDate->SetBounds(238, 1, 93, 20);
     meTicketDate->SetEditMask("!99/99/9999;1; ");
@@ -56,17 +46,9 @@ TfmTicketMTF::TfmTicketMTF() {
     btnInfo->SetTabStop(false);
     edTicketPlace = ui::Make<ui::tEdit>(pnlAuthorizeData, "edTicketPlace");
     edTicketPlace->SetBounds(83, 25, 314, 20);
-    Label19 = ui::Make<ui::tLabel>(pnlAuthorizeData, "Label19");
-    Label19->SetBounds(16, 27, 41, 16);
-    Label19->SetText("Место"_cp);
-    lblSalePlaceDropDown = ui::Make<ui::tLabel>(pnlAuthorizeData, "lblSalePlaceDropDown");
-    lblSalePlaceDropDown->SetBounds(401, 26, 13, 17);
-    lblSalePlaceDropDown->SetText("т"_cp);
-    ui::tFont wingdings;
-    wingdings.name = "Wingdings";
-    wingdings.size = ui::PixelsToPoints(16);
-    wingdings.charset = ui::kSymbolCharset;
-    lblSalePlaceDropDown->SetFont(wingdings);
+    Label19 = MakeLabel(pnlAuthorizeData, "Label19", 16, 27, 41, 16, "Место"_cp);
+    lblSalePlaceDropDown = MakeLabel(pnlAuthorizeData, "lblSalePlaceDropDown", 401, 26, 13, 17, "т"_cp);
+    lblSalePlaceDropDown->SetFont(ui::Wingdings(16));
     for (ui::tEdit* e : {edTicketID, static_cast<ui::tEdit*>(meTicketDate), edTicketPlace}) {
         e->borderless = true;
         e->upperCase = true;

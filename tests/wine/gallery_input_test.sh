@@ -15,13 +15,14 @@ exe="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 [ -f "$exe" ] || { echo "missing $exe"; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then exec "$scripts/with-xvfb.sh" "$0" "$@"; fi
-# A prefix of its own (the other wine tests may run at the same time).
-export WINEPREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix-gallery}
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# An X screen and a wine prefix of its own (the other wine tests may run at
+# the same time).
+if [ -z "${VX_WINE_X11_INNER:-}" ]; then
+  VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix-gallery} \
+    exec "$scripts/wine-x11.sh" "$0" "$@"
+fi
 out=$(mktemp)
-trap 'rm -f "$out"; "$wineserver" -k 2>/dev/null || true' EXIT
-"$scripts/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+trap 'rm -f "$out"' EXIT
 
 pause() { read -rt "$1" <> <(:) || true; }
 lines() { tr -d '\r' <"$out"; }

@@ -55,51 +55,27 @@ tOperatorEvent tOperatorEvent::KeyNamed(std::string_view name) {
     return ev;
 }
 
-tOperatorEvent tOperatorEvent::Typed(std::string text) {
+namespace {
+
+tOperatorEvent EventOf(tOperatorEvent::tKind kind, std::string text = {}, int index = 0) {
     tOperatorEvent ev;
-    ev.kind = tKind::Type;
+    ev.kind = kind;
     ev.text = std::move(text);
-    return ev;
-}
-
-tOperatorEvent tOperatorEvent::ClickOn(std::string name) {
-    tOperatorEvent ev;
-    ev.kind = tKind::Click;
-    ev.text = std::move(name);
-    return ev;
-}
-
-tOperatorEvent tOperatorEvent::PressButton(std::string caption) {
-    tOperatorEvent ev;
-    ev.kind = tKind::Press;
-    ev.text = std::move(caption);
-    return ev;
-}
-
-tOperatorEvent tOperatorEvent::PickEntry(int index) {
-    tOperatorEvent ev;
-    ev.kind = tKind::Pick;
     ev.index = index;
     return ev;
 }
 
-tOperatorEvent tOperatorEvent::CheckEntry(int index) {
-    tOperatorEvent ev;
-    ev.kind = tKind::Check;
-    ev.index = index;
-    return ev;
-}
+}  // namespace
 
-tOperatorEvent tOperatorEvent::ChooseMenu(std::string item) {
-    tOperatorEvent ev;
-    ev.kind = tKind::Menu;
-    ev.text = std::move(item);
-    return ev;
-}
+tOperatorEvent tOperatorEvent::Typed(std::string text) { return EventOf(tKind::Type, std::move(text)); }
+tOperatorEvent tOperatorEvent::ClickOn(std::string name) { return EventOf(tKind::Click, std::move(name)); }
+tOperatorEvent tOperatorEvent::PressButton(std::string caption) { return EventOf(tKind::Press, std::move(caption)); }
+tOperatorEvent tOperatorEvent::PickEntry(int index) { return EventOf(tKind::Pick, {}, index); }
+tOperatorEvent tOperatorEvent::CheckEntry(int index) { return EventOf(tKind::Check, {}, index); }
+tOperatorEvent tOperatorEvent::ChooseMenu(std::string item) { return EventOf(tKind::Menu, std::move(item)); }
 
 tOperatorEvent tOperatorEvent::WaitSeconds(double seconds) {
-    tOperatorEvent ev;
-    ev.kind = tKind::Wait;
+    tOperatorEvent ev = EventOf(tKind::Wait);
     ev.ms = int64_t(std::llround(seconds * 1000.0));
     return ev;
 }

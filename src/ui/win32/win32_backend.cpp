@@ -753,6 +753,17 @@ void tWin32Backend::SelectionToModel(tEdit& edit) {
 
 // --- window procedures ------------------------------------------------------------------------
 
+// WM_PAINT of a form or panel window: the container and what it paints.
+static LRESULT PaintWindow(tControl& container, HWND h) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT client;
+    GetClientRect(h, &client);
+    Win32().PaintContainer(container, dc, client);
+    EndPaint(h, &ps);
+    return 0;
+}
+
 LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     tControl* c = ControlOf(h);
     if (!c) return DefWindowProcW(h, msg, wp, lp);
@@ -764,15 +775,7 @@ LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     if (HandleContainerMouse(f, h, msg, lp, r)) return r;
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT client;
-            GetClientRect(h, &client);
-            b.PaintContainer(f, dc, client);
-            EndPaint(h, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWindow(f, h);
         case WM_TIMER:
             for (const auto& t : f.Timers()) {
                 auto it = b.timers.find(t.get());
@@ -829,15 +832,7 @@ LRESULT CALLBACK tWin32Backend::PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp
     if (HandleContainerMouse(*c, h, msg, lp, r)) return r;
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT client;
-            GetClientRect(h, &client);
-            Win32().PaintContainer(*c, dc, client);
-            EndPaint(h, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWindow(*c, h);
         default: break;
     }
     return DefWindowProcW(h, msg, wp, lp);
