@@ -23,6 +23,8 @@ out=${VX_SHOTS_DIR:-$root/build/screenshots}
 # "ready L T R B" once its window is painted and closes on Esc (see
 # tests/wine/control_gallery.cpp).
 shots=(
+  "ticket           vx_control_gallery ticket"
+  "ticket-history   vx_control_gallery ticket-history"
   "gallery          vx_control_gallery gallery 0"
   "gallery-add      vx_control_gallery gallery 1"
   "gallery-history  vx_control_gallery gallery 2"
@@ -57,22 +59,18 @@ if [ "${1:-}" != "--on-screen" ]; then
   fi
   mkdir -p "$out"
   for size in ${VX_SHOTS_SIZES:-1024x768 800x600}; do
-    VX_SCREEN=$size VX_SHOTS_BUILD=$build "$here/with-xvfb.sh" "$0" --on-screen "$size" "$@"
+    VX_SCREEN=$size VX_SHOTS_BUILD=$build VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$root/build/wineprefix-shots} \
+      "$here/wine-x11.sh" "$0" --on-screen "$size" "$@"
   done
   echo "pictures in $out"
   exit 0
 fi
 
-# --- on the virtual screen (DISPLAY is set) -------------------------------------------
+# --- on the virtual screen, in the shots' own wine prefix (wine-x11.sh) ---------------
 size=$2; shift 2
 build=$VX_SHOTS_BUILD
-# A prefix of its own: its wine server must know this X screen, and wine
-# draws the window frames itself (there is no window manager here).
-export WINEPREFIX=${VX_WINE_X_PREFIX:-$root/build/wineprefix-shots}
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 log=$(mktemp)
-trap 'rm -f "$log" "$log".*; "$wineserver" -k 2>/dev/null || true' EXIT
-"$here/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+trap 'rm -f "$log" "$log".*' EXIT
 # Wine's own fonts (fonts-wine: Wingdings, Tahoma ...) where the prefix looks
 # for fonts. Wine has neither an MS Sans Serif with bold Cyrillic letters
 # nor Courier New: DejaVu Sans Condensed (about as wide) and DejaVu Sans

@@ -40,7 +40,11 @@
 #include "windows/add_cash_dialog.h"
 #include "windows/duplicate_dialog.h"
 #include "windows/list_choice.h"
+#include "frame/plugin_info.h"
+#include "platform/datetime.h"
+#include "ticket/ticket_mtf.h"
 #include "windows/message_dialog.h"
+#include "windows/ticket_window.h"
 #include "windows/window_shape.h"
 
 namespace {
@@ -458,6 +462,44 @@ void AnnounceWhenShown(bool wantMenu) {
     std::fflush(stdout);
 }
 
+// The plug-in's own ticket window with a filled ticket order, as the host
+// opens it (no host answers here: the order's questions get their
+// defaults). `archived`: the order archived, its history page shown.
+int ShowTicketWindow(bool archived) {
+    PluginInfo().Window = CreateWindowOf<TfmTicketMTF>();
+    auto* window = static_cast<TfmTicketMTF*>(PluginInfo().Window.get());
+    tTicketMTF blank(1, 0, -1, -1);
+    blank.TicketNumber = 100200;
+    blank.SaleDate = EncodeDate(2026, 12, 14);
+    blank.SalePlace = S("ЦЕНТРАЛЬНЫЙ ПП"_cp);
+    blank.DestPlace = S("МОСКВА"_cp);
+    blank.DestCode = "495";
+    blank.DestPhones = "1234567";
+    blank.DestName = S("ИВАНОВ И.И."_cp);
+    blank.LocPhones = "2345678";
+    blank.LocName = S("ПЕТРОВ П.П."_cp);
+    blank.OrderedServices = S("Срочный"_cp);
+    blank.OrderedDuration = 300;
+    blank.InfoText = S(
+        "<body bgcolor=#FFFFC0 leftmargin=4 topmargin=3><b>АКТИВЕН</b> Тип:КРЕДИТ  На счете:125.00(RUB)<br>"
+        "Дата:<b>14.12.2026 10:40</b> Стоимость:<b>25.00</b></body>"_cp);
+    blank.History().AddEntry(S("Создан"_cp), EncodeDateTime(2026, 12, 13, 18, 5, 0, 0));
+    blank.History().AddEntry(S("Талон 100200 авторизован"_cp), EncodeDateTime(2026, 12, 14, 10, 40, 12, 0));
+    blank.History().AddEntry(S("Архивирован"_cp), EncodeDateTime(2026, 12, 14, 10, 47, 30, 0));
+    if (archived) blank.Status = 5;
+    blank.ShowInWindow(0);
+    if (archived) window->TurnPage(1);  // before the first page: the history
+    // The host's loop, until Esc gives the blank back and hides the window.
+    MSG msg;
+    while (window->IsVisible() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    blank.ReleaseWindow();
+    PluginInfo().Window.reset();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -484,6 +526,8 @@ int main(int argc, char** argv) {
         }
         result = g.ShowModal();
         g.PrintState();
+    } else if (show == "ticket" || show == "ticket-history") {
+        result = ShowTicketWindow(show == "ticket-history");
     } else if (show == "message") {
         result = ShowMessageDialog("Архивировать бланк?"_cp, tDialogKind::Warning, dlg::kOK | dlg::kCancel,
                                    dlg::kResultCancel, 10);
