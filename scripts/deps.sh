@@ -7,7 +7,7 @@ set -euo pipefail
 
 main_pkgs=(cmake ninja-build g++ ccache)
 test_pkgs=("${main_pkgs[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-           mingw-w64 wine64 fonts-wine rsyslog xvfb x11-utils xdotool imagemagick)
+           mingw-w64 wine64 fonts-wine rsyslog rsyslog-relp xvfb x11-utils xdotool imagemagick)
 shots_pkgs=("${main_pkgs[@]}" mingw-w64 wine64 fonts-wine xvfb x11-utils xdotool imagemagick)
 
 case "${1:-test}" in

@@ -14,6 +14,7 @@ namespace {
 class LogServerTest : public test::HostFolderTest {
 protected:
     void SetUp() override {
+        if (test::FindRsyslogd().empty()) GTEST_SKIP() << "rsyslogd is not installed (Debian package rsyslog)";
         InstallClient();
         ASSERT_NO_FATAL_FAILURE(server.Start());
     }
@@ -28,25 +29,36 @@ protected:
     }
 };
 
-TEST_P(LogServerTransportTest, LinesArriveAtTheServerAndNotInTheFile) {
+// Over TCP (RELP) a line the server acknowledged is not written to the
+// file; over UDP nothing is acknowledged, so every line is in the file too.
+TEST_P(LogServerTransportTest, LinesArriveAtTheServer) {
+    const bool acknowledged = std::string(GetParam()) == "tcp";
     SetServer(Setting());
     OpenPluginLog();
     const std::string lines[] = {"first line", std::string("Заказ №5: абонент \"Ёлкин\" ждёт"_cp),
-                                 "brackets ] and \\ backslash"};
+                                 "brackets ] and \\ backslash\nand a second line"};
     for (const auto& line : lines) EXPECT_TRUE(WriteLog(line));
 
     auto stored = server.WaitForMessages(3);
     ASSERT_EQ(stored.size(), 3u) << server.Diagnostics();
+    std::string file;
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(stored[i].input, std::string("im") + GetParam());
+        EXPECT_EQ(stored[i].input, acknowledged ? "imrelp" : "imudp");
         EXPECT_EQ(stored[i].appName, "Vexorin.dll");
         EXPECT_EQ(stored[i].msgId, "-");
         EXPECT_EQ(stored[i].structuredData, "[vexorin@32473 host=\"Host.exe\"]");
         EXPECT_EQ(stored[i].timestamp.substr(0, 23), "2024-05-03T14:05:09.123");
-        EXPECT_EQ(stored[i].text, Cp1251ToUtf8(lines[i]));
+        file += "14:05:09.123 " + lines[i] + "\r\n";
     }
-    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+    EXPECT_EQ(stored[0].text, lines[0]);
+    EXPECT_EQ(stored[1].text, Cp1251ToUtf8(lines[1]));
+    EXPECT_EQ(stored[2].text, "brackets ] and \\ backslash#012and a second line");  // as rsyslog stores a line end
+    if (acknowledged) {
+        EXPECT_FALSE(std::filesystem::exists(LogFile()));
+    } else {
+        EXPECT_EQ(LogText(), file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LogServerTransportTest, ::testing::Values("tcp", "udp"));
@@ -74,7 +86,7 @@ TEST_F(LogServerTest, SubNamesAndRawLinesReachTheServer) {
 }
 
 TEST_F(LogServerTest, AServerThatGoesAwayLosesNoLineAndIsFoundAgain) {
-    SetServer(server.TcpSetting());
+    SetServer(server.TcpSetting() + "?retry=0");  // a new connection attempt for every line
     OpenPluginLog();
     EXPECT_TRUE(WriteLog("before"));
     ASSERT_EQ(server.WaitForMessages(1).size(), 1u) << server.Diagnostics();

@@ -108,14 +108,17 @@ void RsyslogServer::Start(int port) {
     WriteAll(folder_ / "rsyslog.conf",
              "global(workDirectory=\"" + (folder_ / "work").string() +
                  "\" maxMessageSize=\"64k\" net.enableDNS=\"off\")\n"
-                 "module(load=\"imtcp\")\n"
+                 // Each message is stored before imrelp acknowledges it.
+                 "main_queue(queue.type=\"Direct\")\n"
+                 "module(load=\"imrelp\")\n"
                  "module(load=\"imudp\")\n"
-                 "input(type=\"imtcp\" address=\"127.0.0.1\" port=\"" + p + "\")\n"
+                 "input(type=\"imrelp\" address=\"127.0.0.1\" port=\"" + p + "\")\n"
                  "input(type=\"imudp\" address=\"127.0.0.1\" port=\"" + p + "\")\n"
                  "template(name=\"vxtest\" type=\"string\" string=\"%inputname%\\t%app-name%\\t"
                  "%msgid%\\t%procid%\\t%timestamp:::date-rfc3339%\\t%structured-data%\\t%msg%\\n\")\n"
-                 "if $inputname == \"imtcp\" or $inputname == \"imudp\" then {\n"
-                 "  action(type=\"omfile\" file=\"" + out + "\" template=\"vxtest\")\n"
+                 "if $inputname == \"imrelp\" or $inputname == \"imudp\" then {\n"
+                 "  action(type=\"omfile\" file=\"" + out + "\" template=\"vxtest\" "
+                 "flushOnTXEnd=\"on\" asyncWriting=\"off\")\n"
                  "}\n");
 
     const std::string conf = (folder_ / "rsyslog.conf").string();
@@ -162,8 +165,16 @@ void RsyslogServer::Start(int port) {
 }
 
 void RsyslogServer::Stop() {
+    Signal(SIGTERM);
+    WaitForEnd();
+}
+
+void RsyslogServer::Signal(int signal) {
+    if (pid_ >= 0) ::kill(pid_, signal);
+}
+
+void RsyslogServer::WaitForEnd() {
     if (pid_ < 0) return;
-    ::kill(pid_, SIGTERM);
     const auto deadline = Clock::now() + kStopTimeout;
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {

@@ -44,11 +44,6 @@ TEST(SyslogMessage, EscapesQuotesBackslashesAndBracketsInParameters) {
               "\xEF\xBB\xBFtext ] \" \\ stays");
 }
 
-TEST(SyslogMessage, TcpFramesCountBytes) {
-    EXPECT_EQ(FrameOctetCounted("<14>1 ж"), "8 <14>1 ж");  // UTF-8 "ж" is two bytes
-    EXPECT_EQ(FrameOctetCounted(""), "0 ");
-}
-
 TEST(CollectorSetting, ParsesTransportHostAndPort) {
     struct Case {
         const char* setting;
@@ -56,6 +51,7 @@ TEST(CollectorSetting, ParsesTransportHostAndPort) {
         Transport transport;
         const char* host;
         const char* port;
+        int retry = kDefaultRetrySeconds;
     };
     const Case cases[] = {
         {"tcp://127.0.0.1:5514", true, Transport::Tcp, "127.0.0.1", "5514"},
@@ -64,6 +60,8 @@ TEST(CollectorSetting, ParsesTransportHostAndPort) {
         {"127.0.0.1:6000", true, Transport::Udp, "127.0.0.1", "6000"},
         {"tcp://[::1]:5514", true, Transport::Tcp, "::1", "5514"},
         {"udp://[::1]", true, Transport::Udp, "::1", "514"},
+        {"relp://127.0.0.1:2514?retry=0", true, Transport::Tcp, "127.0.0.1", "2514", 0},
+        {"tcp://logs.local/?retry=86400", true, Transport::Tcp, "logs.local", "514", 86400},
         {"", false, {}, "", ""},
         {"tcp://", false, {}, "", ""},
         {"http://127.0.0.1:80", false, {}, "", ""},
@@ -72,6 +70,10 @@ TEST(CollectorSetting, ParsesTransportHostAndPort) {
         {"tcp://127.0.0.1:55x", false, {}, "", ""},
         {"tcp://::1:5514", false, {}, "", ""},
         {"tcp://[::1:5514", false, {}, "", ""},
+        {"tcp://127.0.0.1:5514?retry=", false, {}, "", ""},
+        {"tcp://127.0.0.1:5514?retry=86401", false, {}, "", ""},
+        {"tcp://127.0.0.1:5514?retry=5s", false, {}, "", ""},
+        {"tcp://127.0.0.1:5514?speed=5", false, {}, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -81,6 +83,7 @@ TEST(CollectorSetting, ParsesTransportHostAndPort) {
         EXPECT_EQ(address->transport, c.transport);
         EXPECT_EQ(address->host, c.host);
         EXPECT_EQ(address->port, c.port);
+        EXPECT_EQ(address->retrySeconds, c.retry);
     }
 }
 

@@ -1,7 +1,8 @@
 // LogClient: the log server client of the plug-in. DLL_Initialize names a
 // syslog collector, DLL_MessageToLogServer sends one line to it as an
-// RFC 5424 message, DLL_Finalize lets go of it. Calls may come from any
-// thread; one lock keeps them apart.
+// RFC 5424 message and answers 1 only when the collector acknowledged it
+// (RELP over TCP; never over UDP), DLL_Finalize lets go of it. Calls may
+// come from any thread; one lock keeps them apart.
 #include <cstdint>
 #include <mutex>
 #include <optional>

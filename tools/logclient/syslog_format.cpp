@@ -52,9 +52,24 @@ std::optional<CollectorAddress> ParseCollectorSetting(std::string_view setting) 
     CollectorAddress address;
     if (std::size_t scheme = setting.find("://"); scheme != std::string_view::npos) {
         std::string name = LowerCase(setting.substr(0, scheme));
-        if (name == "tcp") address.transport = Transport::Tcp;
+        if (name == "tcp" || name == "relp") address.transport = Transport::Tcp;
         else if (name != "udp") return std::nullopt;
         setting.remove_prefix(scheme + 3);
+    }
+    if (std::size_t query = setting.find('?'); query != std::string_view::npos) {
+        constexpr std::string_view kRetry = "retry=";
+        std::string_view option = setting.substr(query + 1);
+        setting = setting.substr(0, query);
+        if (option.substr(0, kRetry.size()) != kRetry) return std::nullopt;
+        option.remove_prefix(kRetry.size());
+        if (option.empty() || option.size() > 5) return std::nullopt;
+        int seconds = 0;
+        for (char c : option) {
+            if (c < '0' || c > '9') return std::nullopt;
+            seconds = seconds * 10 + (c - '0');
+        }
+        if (seconds > 86400) return std::nullopt;
+        address.retrySeconds = seconds;
     }
     if (!setting.empty() && setting.back() == '/') setting.remove_suffix(1);
     std::string_view host = setting;
@@ -144,13 +159,6 @@ int LocalUtcOffsetMinutes(double time) {
                            utc.tm_min, utc.tm_sec, 0, asUtc))
         return 0;
     return static_cast<int>(std::lround((asLocal - asUtc) * 1440.0));
-}
-
-std::string FrameOctetCounted(std::string_view message) {
-    std::string framed = std::to_string(message.size());
-    framed += ' ';
-    framed += message;
-    return framed;
 }
 
 }  // namespace vx::logclient

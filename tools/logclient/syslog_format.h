@@ -10,12 +10,16 @@ namespace vx::logclient {
 
 enum class Transport { Udp, Tcp };
 
-// "tcp://host:port", "udp://host:port", "host:port" or "host" (UDP);
-// IPv6 hosts in brackets: "tcp://[::1]:5514". The port defaults to 514.
+// "tcp://host:port" (RELP; "relp://" says the same), "udp://host:port",
+// "host:port" or "host" (UDP); IPv6 hosts in brackets: "tcp://[::1]:5514".
+// The port defaults to 514. "?retry=SECONDS" after the address sets the
+// least time between two connection attempts (0 to 86400, default 10).
+inline constexpr int kDefaultRetrySeconds = 10;
 struct CollectorAddress {
     Transport transport = Transport::Udp;
     std::string host;
     std::string port;
+    int retrySeconds = kDefaultRetrySeconds;
 };
 std::optional<CollectorAddress> ParseCollectorSetting(std::string_view setting);
 
@@ -50,8 +54,5 @@ std::string BuildSyslogMessage(const LogLine& line, const Sender& sender, int ut
 
 // The local time's offset from UTC in minutes, at the given local time.
 int LocalUtcOffsetMinutes(double time);
-
-// TCP framing of RFC 6587: the message's length in bytes, a space, the message.
-std::string FrameOctetCounted(std::string_view message);
 
 }  // namespace vx::logclient
