@@ -1,31 +1,38 @@
 // Creating a ticket blank with an account asks the host for the sale places
 // in a 145,205-byte record; without an account nothing is asked. The goal:
 // a blank with an account costs no more than about twice one without.
-// BM_CreateTicketBlank/<places>/<account> makes and frees one blank per
-// iteration; the host answers 10 or 100 sale places.
 //
-// The C library's allocator adapts its thresholds to the blocks a process
-// frees: after the first request of a fresh process, blocks of the record's
-// size come from the heap, and the heap's top is given back to the system
-// once it exceeds twice that size. The benchmark sets exactly those
-// thresholds first, so every case sees the allocator as a host process sees
-// it from its second ticket on, whatever ran before in this program.
+//   BM_CreateTicketBlank/places/account  makes and frees one blank per
+//       iteration in this process; the host answers 10 or 100 sale places.
+//   BM_CreateTicketBlankFreshProcess/places/account  the same case run
+//       alone in a fresh copy of this program, whose time it reports.
+//
+// What a record of that size costs depends on the allocator's state: a
+// fresh process gives blocks above its first threshold back to the system
+// when they are freed, and after the first such block it keeps blocks of
+// that size but still gives the top of its heap back once that exceeds
+// twice the size. A host process meets that state from its first tickets
+// on; a benchmark program that ran other cases before has a larger,
+// fragmented heap that hides it. The fresh-process case is the figure
+// that counts; the in-process one shows the cost without the allocator.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "frame/records.h"
 #include "platform/record_view.h"
 #include "tariff/tar_request.h"
 #include "ticket/ticket_mtf.h"
 #include "ticket/ticket_tar_session.h"
 #include "vexorin/plugin_abi.h"
+
+extern char** environ;
 
 namespace {
 
@@ -51,11 +58,6 @@ vx_bool_t VX_STDCALL SalePlacesHost(int32_t, vx_handle_t, int32_t requestCode, v
 }
 
 void BM_CreateTicketBlank(benchmark::State& state) {
-#ifdef __GLIBC__
-    // A fresh process's thresholds once it has freed one record-sized block.
-    mallopt(M_MMAP_THRESHOLD, 147456);
-    mallopt(M_TRIM_THRESHOLD, 2 * 147456);
-#endif
     gPlaces = static_cast<int>(state.range(0));
     const bool account = state.range(1) != 0;
     int32_t kindId = 0, code = 0;
@@ -81,5 +83,53 @@ BENCHMARK(BM_CreateTicketBlank)
     ->ArgNames({"places", "account"})
     ->Args({10, 0})->Args({10, 1})->Args({100, 0})->Args({100, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The number after `"key": ` in the child's JSON report, or a negative one.
+double JsonNumber(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1.0 : std::atof(json.c_str() + at + key.size() + 4);
+}
+
+void BM_CreateTicketBlankFreshProcess(benchmark::State& state) {
+    const std::string name = "BM_CreateTicketBlank/places:" + std::to_string(state.range(0)) +
+                             "/account:" + std::to_string(state.range(1));
+    std::vector<std::string> args = {"/proc/self/exe", "--benchmark_filter=^" + name + "$",
+                                     "--benchmark_format=json", "--benchmark_min_time=0.5"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string json;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) json.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0) ::waitpid(child, &status, 0);
+    const double realUs = JsonNumber(json, "real_time"), cpuUs = JsonNumber(json, "cpu_time");
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || realUs < 0 ||
+        json.find("\"time_unit\": \"us\"") == std::string::npos) {
+        state.SkipWithError("the fresh process gave no figure");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(realUs * 1e-6);
+    state.counters["cpu_us"] = cpuUs;
+    state.SetLabel(state.range(1) != 0 ? "with an account" : "without an account");
+}
+BENCHMARK(BM_CreateTicketBlankFreshProcess)
+    ->ArgNames({"places", "account"})
+    ->Args({10, 0})->Args({10, 1})->Args({100, 0})->Args({100, 1})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
