@@ -64,6 +64,29 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+std::size_t FindMalformedUtf8(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        if (cp1251_detail::DecodeUtf8Strict(utf8.data(), utf8.size(), i) == cp1251_detail::kMalformedUtf8)
+            return start;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string> Utf8ToCp1251Checked(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = cp1251_detail::DecodeUtf8Strict(utf8.data(), utf8.size(), i);
+        if (c == cp1251_detail::kMalformedUtf8) return std::nullopt;
+        int b = FromUnicode(c);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
 std::string Cp1251ToUtf8(std::string_view cp) {
     std::string out;
     out.reserve(cp.size() * 2);

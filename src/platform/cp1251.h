@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,21 +41,42 @@ constexpr int FromUnicode(char32_t c) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Returns U+FFFD on junk.
-constexpr char32_t DecodeUtf8(const char* s, std::size_t n, std::size_t& i) {
+// What DecodeUtf8Strict answers for a malformed sequence (not a code point).
+inline constexpr char32_t kMalformedUtf8 = 0xFFFFFFFF;
+
+// Decodes one well-formed UTF-8 sequence at s[i] and advances i past it.
+// A malformed one (a stray continuation byte, a lead byte no sequence
+// starts with, an overlong form, a surrogate, a code point above U+10FFFF,
+// a sequence cut short) answers kMalformedUtf8, i past its longest
+// well-formed beginning (at least one byte).
+constexpr char32_t DecodeUtf8Strict(const char* s, std::size_t n, std::size_t& i) {
     auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
+    // C0 and C1 could only start overlong forms; F5 and above code points
+    // beyond U+10FFFF.
+    if (b < 0xC2 || b > 0xF4) return kMalformedUtf8;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
     char32_t c = b & (0x3F >> extra);
+    // The second byte's range excludes overlong forms (E0, F0), surrogates
+    // (ED) and code points above U+10FFFF (F4).
+    unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
     for (int k = 0; k < extra; ++k) {
-        if (i >= n) return 0xFFFD;
+        if (i >= n) return kMalformedUtf8;
         auto t = static_cast<unsigned char>(s[i]);
-        if ((t & 0xC0) != 0x80) return 0xFFFD;
+        if (t < low || t > high) return kMalformedUtf8;
         c = (c << 6) | (t & 0x3F);
+        low = 0x80;
+        high = 0xBF;
         ++i;
     }
     return c;
+}
+
+// The same, with U+FFFD for a malformed sequence.
+constexpr char32_t DecodeUtf8(const char* s, std::size_t n, std::size_t& i) {
+    char32_t c = DecodeUtf8Strict(s, n, i);
+    return c == kMalformedUtf8 ? char32_t(0xFFFD) : c;
 }
 
 template <std::size_t N>
@@ -99,7 +121,15 @@ constexpr std::string_view operator""_cp() {
 }
 
 // Run-time conversions at the edges (terminal, Win32 W calls, data files).
-std::string Utf8ToCp1251(std::string_view utf8);  // unmappable characters become '?'
+// Characters without a CP1251 byte, and each malformed UTF-8 sequence,
+// become '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+// The offset of the first malformed UTF-8 sequence (see DecodeUtf8Strict),
+// or npos when the whole text is well-formed.
+std::size_t FindMalformedUtf8(std::string_view utf8);
+// Well-formed UTF-8 to CP1251 (characters without a CP1251 byte become
+// '?'); nothing when the text is not well-formed UTF-8.
+std::optional<std::string> Utf8ToCp1251Checked(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view cp);
 std::u16string Cp1251ToUtf16(std::string_view cp);
 std::string Utf16ToCp1251(std::u16string_view text);
