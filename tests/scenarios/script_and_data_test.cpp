@@ -58,6 +58,7 @@ TEST(Scenario, MistakesAreReportedWithTheirLine) {
         {"call CA colour=red\n", "line 1 (call): no option colour="},
         {"note \"open\n", "line 1: a quote is not closed"},
         {"text t\n1=2\n", "line 1: the text t has no \"end\""},
+        {"clock 2024-05-03\n\xC0\xA0\n", "line 2: "},  // an overlong space is no blank
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf([&] { hostsim::ParseScenario(c.text, "x"); });
@@ -77,6 +78,11 @@ TEST(DataSet, MistakesAreReportedWithFileAndLine) {
         {"[planets]\n", "f.txt:1: unknown section [planets]"},
         {"[host]\nspeed | 5\n", "f.txt:2: unknown host value \"speed\""},
         {"[services]\n70000 | x\n", "f.txt:2: a service code is 0 to 65535"},
+        {"[services]\n16 | a | | 1000000.0001\n", "f.txt:2: the price is not an amount from 0 to 1000000.00"},
+        {"[tickets]\n1001 | 01.05.2024 | 1 | -5 | 1\n", "f.txt:2: the balance is not an amount from 0 to"},
+        {"[destinations]\n495 | x | | | | | 1 | 900000000000000\n", "f.txt:2: the rate is not an amount from 0"},
+        {"# zones\n[zones]\n1 | \xC0\xA0\n", "f.txt:3: not UTF-8 text (byte 0xC0 at column 5)"},
+        {"[zones]\n1 | \xED\xA0\x80\n", "f.txt:2: not UTF-8 text (byte 0xED at column 5)"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf([&] { hostsim::ParseDataSet(c.text, "f.txt"); });
@@ -97,6 +103,8 @@ TEST(DataSet, ReadsFieldsIntoTheHostsCodePage) {
     EXPECT_EQ(d.destinations[0].phonesSpr, "09");
     EXPECT_EQ(d.destinations[0].rate, 100000);
     EXPECT_EQ(d.Prefix(), "0");
+    EXPECT_EQ(hostsim::ParseDataSet("[services]\n16 | a | | 1000000\n", "f").services[0].price,
+              hostsim::kMaxDataAmount);
 }
 
 TEST(BuiltIn, DataAndEveryScenarioRead) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "input_file.h"
 #include "platform/cp1251.h"
 #include "platform/string_list.h"
 #include "platform/text_util.h"
@@ -41,10 +42,15 @@ public:
         return field.empty() ? def : Int(field, what);
     }
 
+    // An amount of the data set: 0 to kMaxDataAmount, so that what the
+    // tariff adds up from them cannot overflow.
     Money Amount(const std::string& field, const char* what) const {
         if (field.empty()) return 0;
         auto v = ParseMoney(field);
         if (!v) Fail(std::string(what) + " is not an amount like 12.50: \"" + vx::Cp1251ToUtf8(field) + "\"");
+        if (*v < 0 || *v > kMaxDataAmount)
+            Fail(std::string(what) + " is not an amount from 0 to " + MoneyText(kMaxDataAmount) + ": \"" +
+                 vx::Cp1251ToUtf8(field) + "\"");
         return *v;
     }
 
@@ -200,7 +206,9 @@ DataSet ParseDataSet(std::string_view utf8, std::string_view source) {
     const Section* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i) {
         p.SetLine(i + 1);
-        std::string line = vx::Utf8ToCp1251(vx::Trim(lines[i]));
+        std::optional<std::string> converted = vx::Utf8ToCp1251Checked(vx::TrimView(lines[i]));
+        if (!converted) p.Fail(NotUtf8Message(lines[i], vx::FindMalformedUtf8(lines[i])));
+        std::string line = std::move(*converted);
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']') p.Fail("a section name ends with ]");

@@ -93,7 +93,8 @@ struct DataSet {
 };
 
 // Parses the UTF-8 text of a data file; `source` names it in error messages
-// ("data.txt:12: ..."). Throws DataError.
+// ("data.txt:12: ..."). Throws DataError, also for a line that is not
+// UTF-8 and for an amount outside 0 to kMaxDataAmount.
 DataSet ParseDataSet(std::string_view utf8, std::string_view source);
 
 }  // namespace hostsim

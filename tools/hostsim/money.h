@@ -13,6 +13,13 @@ using Money = int64_t;
 
 inline constexpr Money kMoneyUnit = 10000;
 
+// The largest amount a data file may give (a price, a rate per minute, a
+// balance): one million units (10^10). What the tariff makes of them stays
+// inside Money (about 9.2 * 10^18): a sum of 10^8 such amounts is 10^18,
+// and a talk of the longest time the protocol can report (2^31 seconds) at
+// the rates of two destinations costs less than 10^18.
+inline constexpr Money kMaxDataAmount = 1000000 * kMoneyUnit;
+
 // "125.00": two decimals, halves rounded away from zero.
 std::string MoneyText(Money m);
 
