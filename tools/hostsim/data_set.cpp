@@ -206,9 +206,11 @@ DataSet ParseDataSet(std::string_view utf8, std::string_view source) {
     const Section* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i) {
         p.SetLine(i + 1);
-        std::optional<std::string> converted = vx::Utf8ToCp1251Checked(vx::TrimView(lines[i]));
-        if (!converted) p.Fail(NotUtf8Message(lines[i], vx::FindMalformedUtf8(lines[i])));
-        std::string line = std::move(*converted);
+        std::string line;
+        if (std::optional<std::string> converted = vx::Utf8ToCp1251Checked(vx::TrimView(lines[i])))
+            line = std::move(*converted);
+        else
+            p.Fail(NotUtf8Message(lines[i], vx::FindMalformedUtf8(lines[i])));
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']') p.Fail("a section name ends with ]");
