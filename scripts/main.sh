@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh main
 cmake --preset release >/dev/null
-cmake --build --preset release --target hostsim Vexorin LogClient
+cmake --build --preset release --target hostsim Vexorin LogClient htmDraw
 exec build/release/hostsim "$@"

@@ -49,6 +49,10 @@ public:
     // The picture of an image (a recording canvas unless the backend has a
     // screen of its own).
     virtual std::unique_ptr<tImageCanvas> MakeImageCanvas(tImage& image);
+    // The time the forms' timers count in, in milliseconds: the plug-in's
+    // clock (what a host that simulates time shows it), unless the backend
+    // keeps a clock of its own.
+    virtual int64_t NowMs() const;
 };
 
 // The build's backend.

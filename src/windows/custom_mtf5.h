@@ -89,6 +89,8 @@ public:
     ui::tMenuItem* miPrint;
 
     std::string LastInfoText;
+    // The HTML the panel was last painted from (the error text when no renderer).
+    std::string LastPanelHtml;
 
     void FormCreate() override;
 

@@ -374,11 +374,13 @@ void TfmCustomMTF5::DrawPanel(std::string_view text) {
     canvas.SetSize(w + 10, h + 15);
     canvas.Clear(imgAdditionalInfo->Color());
     // 5.
+    LastPanelHtml = html;
     if (vx_DrawHTMLEx draw = PanelRenderer()) {
         draw(html.c_str(), reinterpret_cast<void*>(uintptr_t(WindowHandle())), canvas.DeviceContext(), -3, -3,
              w + 10, h + 15);
     } else {
-        canvas.PaintText(-3, -3, imgAdditionalInfo->Font(), "Error:htmDraw.dll do not found!!!");
+        LastPanelHtml = "Error:htmDraw.dll do not found!!!";
+        canvas.PaintText(-3, -3, imgAdditionalInfo->Font(), LastPanelHtml);
     }
     // 6.
     imgAdditionalInfo->Repaint();

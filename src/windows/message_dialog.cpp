@@ -150,13 +150,15 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(std::string_view text, tDialog
     form->timer = form->AddTimer();
     form->timer->SetInterval(1000);
     TMessageForm* self = form.get();
+    form->countdownEndMs = ui::Backend().NowMs() + int64_t(std::max(timeoutSeconds, 0)) * 1000;
     form->timer->OnTimer = [self](ui::tTimer& t) {
         if (self->remainingSeconds <= 0) {
             t.SetEnabled(false);  // nothing left to count
             return;
         }
-        int32_t was = self->remainingSeconds--;
-        if (was == 1) self->SetModalResult(self->timeoutResult);
+        int64_t left = self->countdownEndMs - ui::Backend().NowMs();
+        self->remainingSeconds = int32_t(std::max<int64_t>(0, (left + 999) / 1000));
+        if (self->remainingSeconds == 0) self->SetModalResult(self->timeoutResult);
     };
     form->timer->SetEnabled(timeoutSeconds > 0);
 

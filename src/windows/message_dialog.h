@@ -19,7 +19,10 @@ public:
     TMessageForm() : ui::tForm("MessageForm") {}
 
     ui::tTimer* timer = nullptr;
+    // Whole seconds left of the countdown, counted from its end on the
+    // backend's clock (ticks that come early or late change nothing).
     int32_t remainingSeconds = 0;
+    int64_t countdownEndMs = 0;
     int16_t timeoutResult = 0;
 };
 

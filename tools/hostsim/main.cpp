@@ -3,6 +3,7 @@
 // prints a transcript in UTF-8. See README.md.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "data_set.h"
 #include "host.h"
 #include "log_watch.h"
+#include "operator.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "plugin_loader.h"
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
         hostsim::Host host(std::move(data), clock, transcript);
         hostsim::InstallHost(&host);
         hostsim::LogWatch log(plugin.FileName());
-        hostsim::Runner runner(plugin, host, log);
+        std::unique_ptr<hostsim::Operator> op = hostsim::MakeOperator(plugin);
+        hostsim::Runner runner(plugin, host, log, op.get());
         int code = 0;
         try {
             code = runner.Play(scenario);

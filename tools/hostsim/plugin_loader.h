@@ -16,6 +16,8 @@ public:
     explicit PluginLibrary(const std::string& path);
 
     const std::string& FileName() const { return fileName_; }
+    // Another export of the library (null: none).
+    void* Symbol(const std::string& name) const { return library_.Symbol(name); }
 
     PT_Initialize_t Initialize = nullptr;
     PT_ProcessMessage_t ProcessMessage = nullptr;

@@ -85,9 +85,14 @@ char PartyLetter(const Command& c, const std::string& word) {
 
 }  // namespace
 
-Runner::Runner(PluginLibrary& plugin, Host& host, LogWatch& log)
-    : plugin_(plugin), host_(host), out_(host.Out()), log_(log) {
+Runner::Runner(PluginLibrary& plugin, Host& host, LogWatch& log, Operator* op)
+    : plugin_(plugin), host_(host), out_(host.Out()), log_(log), op_(op) {
     host_.duplicate = [this](HostBlank& source) { return Duplicate(source); };
+    if (op_ == nullptr) return;
+    op_->onDialogOpened = [this](const std::string& description) { DialogOpened(description); };
+    op_->onDialogClosed = [this](const std::string&, int32_t result) { DialogClosed(result); };
+    op_->onNeedInput = [this]() { return AnswerDialog(); };
+    op_->onClock = [this](int64_t ms) { DialogTime(ms); };
 }
 
 Runner::Answer Runner::Send(uint32_t handle, uint32_t msg, RecordBuffer* rec, const std::string& what,
@@ -243,7 +248,9 @@ void Runner::PrintLog() {
 
 int Runner::Play(const Scenario& scenario) {
     out_.Line("scenario " + scenario.name + (scenario.description.empty() ? "" : ": " + scenario.description));
-    for (const Command& c : scenario.commands) {
+    scenario_ = &scenario;
+    for (next_ = 0; next_ < scenario.commands.size();) {
+        const Command& c = scenario.commands[next_++];
         if (c.verb == "clock") {
             host_.Clock().Set(ParseClock(c));
             out_.Step(host_.Clock().Now(), c.text);
@@ -275,7 +282,11 @@ void Runner::Execute(const Command& c) {
         return;
     }
     if (!kPluginless.count(v) && v != "finalize") EnsureInit(c);
-    if (v == "setting") {
+    if (OperatorVerbs().count(v)) {
+        OperatorCommand(c);
+    } else if (v == "page") {
+        TurnPage(c);
+    } else if (v == "setting") {
         auto n = vx::ParseInt32(c.args[0]);
         if (!n) c.Fail("a setting number is a whole number");
         host_.Data().settings[*n] = c.args[1];
@@ -453,7 +464,10 @@ void Runner::Show(const Command& c) {
     RecordBuffer rec = IntRecord(c.IntOption("mode", 0));
     if (Session* s = host_.Objects().FindSession(b.session)) s->blank = b.name;
     Send(b.pluginHandle, VX_MSG_BLANK_SHOW_IN_WINDOW, &rec, "show " + b.name + " in the window (0x30028)",
-         [](Record r) { return r.I32(int_record::kValue) != 0 ? "a window" : "no window"; });
+         [this](Record r) {
+             windowHandle_ = r.U32(int_record::kValue);
+             return windowHandle_ != 0 ? "a window" : "no window";
+         });
 }
 
 void Runner::MakeCall(const Command& c) {
@@ -795,7 +809,10 @@ void Runner::View(const Command& c) {
     r.SetI32(kOffset, static_cast<int32_t>(kSize));
     r.SetBytes(kSize, text);
     Send(0, VX_MSG_WINDOW_SHOW_TEXT, &rec, "show the text of " + c.args[0] + " read-only (0x50001)",
-         [](Record answer) { return answer.I32(kWindow) != 0 ? "a window" : "no window"; });
+         [this](Record answer) {
+             windowHandle_ = answer.U32(kWindow);
+             return windowHandle_ != 0 ? "a window" : "no window";
+         });
 }
 
 void Runner::Release(const Command& c) {

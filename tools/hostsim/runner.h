@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "host.h"
 #include "log_watch.h"
+#include "operator.h"
 #include "plugin_loader.h"
 #include "record.h"
 #include "scenario.h"
@@ -19,7 +21,9 @@ namespace hostsim {
 
 class Runner {
 public:
-    Runner(PluginLibrary& plugin, Host& host, LogWatch& log);
+    // `op` is the operator at the window (null: the operator's commands
+    // stop the scenario).
+    Runner(PluginLibrary& plugin, Host& host, LogWatch& log, Operator* op = nullptr);
 
     // Plays the scenario to its end, finalising the plug-in when the
     // scenario did not. Answers the process's exit code: 0, or 3 when the
@@ -72,6 +76,21 @@ private:
     void Release(const Command& c);
     void Tickets();
 
+    // The operator: plays a command into the window; the commands after it
+    // that answer the dialogs it opens are played inside them.
+    void OperatorCommand(const Command& c);
+    // Plays one operator command; "" or why it could not be played.
+    std::string PlayOperator(const Command& c);
+    void DialogOpened(const std::string& description);
+    void DialogClosed(int32_t result);
+    // A dialog waits: the next command of the scenario answers it when it
+    // is the operator's.
+    bool AnswerDialog();
+    void DialogTime(int64_t ms);
+    void PrintLines(const std::string& text);
+    // The private page message to the window the host was last given.
+    void TurnPage(const Command& c);
+
     // The saved text of a blank through 0x30001 (asking its size first);
     // kept in the blank. False when the plug-in gave none.
     bool FetchText(HostBlank& b);
@@ -97,6 +116,16 @@ private:
     };
     std::map<std::string, QuietCount> quiet_;  // by "message answer"
     std::vector<std::string> quietOrder_;
+    const Scenario* scenario_ = nullptr;
+    std::size_t next_ = 0;  // the next command to play
+    Operator* op_;
+    int dialogDepth_ = 0;
+    const Command* answering_ = nullptr;  // the command that answered a dialog last
+    int64_t dialogMs_ = 0;                // time the dialogs' timers let pass, not yet on the clock
+    uint32_t windowHandle_ = 0;           // the window 0x30028 or 0x50001 answered last
+    std::string dialogCaption_;           // the first line of the last dialog's description
+    std::string answerError_;             // why the last answer could not be played
+    std::deque<std::string> pendingKeys_;  // keys of the command being played, not yet pressed
 };
 
 }  // namespace hostsim

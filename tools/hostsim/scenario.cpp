@@ -5,6 +5,7 @@
 #include "platform/cp1251.h"
 #include "platform/string_list.h"
 #include "platform/text_util.h"
+#include "ui/keys.h"
 
 namespace hostsim {
 
@@ -53,6 +54,17 @@ const std::map<std::string, Syntax>& Table() {
         {"finalize", {0, 0, {}, {}, false, "finalize  PT_Finalize (done at the end when not written)"}},
         {"tickets", {0, 0, {}, {}, false, "tickets  the balances of the tickets now"}},
         {"note", {0, 64, {}, {}, false, "note TEXT  a line of its own in the transcript"}},
+        // The operator at the window.
+        {"type", {1, 1, {}, {}, false, "type TEXT  the operator types the text into the field with the focus"}},
+        {"key", {1, 16, {}, {}, false, "key KEY...  the operator presses keys: Tab, Shift+Tab, Enter, Ctrl+PgUp, Alt+1, F5"}},
+        {"click", {1, 1, {}, {}, false, "click CONTROL  the operator clicks the control with this name"}},
+        {"menu", {1, 1, {}, {}, false, "menu ITEM  the operator chooses the window's menu item (caption or name)"}},
+        {"press", {1, 1, {}, {}, false, "press BUTTON  the operator presses the button with this caption"}},
+        {"pick", {1, 1, {}, {}, false, "pick N  the operator clicks entry N (from 1) of the list shown"}},
+        {"check", {1, 1, {}, {}, false, "check N  the operator clicks the check box of entry N (from 1) of the check list shown"}},
+        {"wait", {1, 1, {}, {}, false, "wait SECONDS  the operator leaves the open dialog alone for that long"}},
+        {"window", {0, 0, {}, {}, false, "window  write down the window as the operator sees it"}},
+        {"page", {1, 1, {}, {}, false, "page next|previous  the host turns the window's pages (its private message)"}},
     };
     return k;
 }
@@ -93,7 +105,26 @@ bool IsOptionName(std::string_view s) {
     return true;
 }
 
+// The operator's commands name keys the keyboard has and count entries
+// from 1.
+void CheckOperatorCommand(const Command& c) {
+    if (c.verb == "key") {
+        for (const auto& k : c.args)
+            if (!vx::ui::ParseKeyName(vx::Cp1251ToUtf8(k))) c.Fail("no key is named " + k);
+    } else if (c.verb == "page") {
+        if (c.args[0] != "next" && c.args[0] != "previous") c.Fail("the page is next or previous");
+    } else if (c.verb == "pick" || c.verb == "check" || c.verb == "wait") {
+        auto n = vx::ParseInt32(c.args[0]);
+        if (!n || *n < 1) c.Fail(c.args[0] + " is not a whole number from 1");
+    }
+}
+
 }  // namespace
+
+const std::set<std::string>& OperatorVerbs() {
+    static const std::set<std::string> k = {"type", "key", "click", "menu", "press", "pick", "check", "wait", "window"};
+    return k;
+}
 
 std::string Command::Option(const std::string& name, const std::string& def) const {
     auto it = options.find(name);
@@ -157,6 +188,7 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
             }
         }
         if (c.args.size() < sx.minArgs || c.args.size() > sx.maxArgs) c.Fail(std::string("usage: ") + sx.help);
+        CheckOperatorCommand(c);
         s.commands.push_back(std::move(c));
         if (sx.block) open = &s.commands.back();
     }

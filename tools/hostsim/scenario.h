@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct Scenario {
 // Every text of the commands is turned into Windows-1251, the host's and
 // the plug-in's code page.
 Scenario ParseScenario(std::string_view text, const std::string& name);
+
+// The verbs of the operator at the window.
+const std::set<std::string>& OperatorVerbs();
 
 // The verbs with a line of help each, in the order README.md lists them.
 const std::vector<std::pair<std::string, std::string>>& ScenarioVerbs();

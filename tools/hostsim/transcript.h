@@ -33,6 +33,8 @@ public:
     void SetHeader(std::string_view text);
     void ClearHeader() { header_.clear(); }
 
+    int Depth() const { return depth_; }
+    void SetDepth(int depth) { depth_ = depth < 0 ? 0 : depth; }
     void Enter() { ++depth_; }
     void Leave() {
         if (depth_ > 0) --depth_;

@@ -204,6 +204,7 @@ int tHeadlessBackend::RunModal(tForm& form) {
             }
             continue;
         }
+        if (onNeedInput && lastError_.empty() && onNeedInput() && !queue_.empty()) continue;
         if (tTimer* t = NextDue(&form, INT64_MAX)) {
             Advance(due_[t] - nowMs_);
             continue;

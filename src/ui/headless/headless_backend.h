@@ -1,6 +1,6 @@
 // The headless backend: no screen, a scripted operator. Operator events wait
-// in a queue; a modal loop consumes them, and when none is queued it lets the
-// clock run to the next due timer of the dialog (a 10-second countdown fires
+// in a queue; a modal loop consumes them, and when none is queued it asks
+// onNeedInput for more, then lets the clock run to the next due timer of the dialog (a 10-second countdown fires
 // at once, the clock moved on by 10 seconds); with neither input nor a timer
 // the dialog ends as if the operator closed it (Cancel). Outside modal loops
 // Play() hands the queued events to a form.
@@ -69,9 +69,13 @@ public:
     // Time of the backend's timers, in milliseconds since start. Advance
     // fires every timer due on the way; the clock hook (if any) moves the
     // plug-in's clock along.
-    int64_t NowMs() const { return nowMs_; }
+    int64_t NowMs() const override { return nowMs_; }
     void Advance(int64_t ms);
     std::function<void(int64_t ms)> onClockAdvance;
+
+    // Asked by a modal loop that waits with nothing queued (and no event
+    // failed): true when it queued more events for the dialog.
+    std::function<bool()> onNeedInput;
 
     // Observers for tests and transcripts.
     std::function<void(tForm&)> onModalOpen;

@@ -1,0 +1,85 @@
+/*
+ * The operator at the keyboard of the plug-in's window, for a simulated host
+ * on Linux. Only the Linux build of the plug-in exports
+ *
+ *   const vx_operator_api *VX_OperatorApi(void);
+ *
+ * (the Windows libraries keep their three exports; there a host types into
+ * the real windows through its thread's message queue). The operator's
+ * events are played into the window (or the dialog open over it) exactly as
+ * the keyboard and the mouse would deliver them to the widget layer.
+ *
+ * Texts are Windows-1251, NUL-terminated. Nothing here may be called from
+ * another thread than the host's, nor before PT_Initialize or after
+ * PT_Finalize.
+ */
+#ifndef VEXORIN_OPERATOR_API_H
+#define VEXORIN_OPERATOR_API_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VX_OPERATOR_API_VERSION 1
+
+/* What an operator event is. */
+enum vx_operator_kind {
+    VX_OP_KEY = 1,   /* text: a key with its modifiers ("Tab", "Shift+Tab", "Ctrl+PgUp", "Alt+1", "F5") */
+    VX_OP_TYPE = 2,  /* text: typed character by character */
+    VX_OP_CLICK = 3, /* text: the control with this name */
+    VX_OP_PRESS = 4, /* text: the button with this caption (without '&') or name */
+    VX_OP_PICK = 5,  /* number: the entry (from 0) of the list shown */
+    VX_OP_CHECK = 6, /* number: the check box of the entry (from 0) of the check list shown */
+    VX_OP_MENU = 7,  /* text: the window's menu item with this caption (without '&') or name */
+    VX_OP_WAIT = 8   /* number: seconds that pass while a dialog is open */
+};
+
+/* What the host hears. Every function may be null. */
+typedef struct vx_operator_host {
+    void *user; /* handed back as the first argument */
+    /* A dialog opened: `description` is the dialog written down (lines
+     * separated by '\n'). */
+    void (*dialog_opened)(void *user, const char *description);
+    /* The dialog closed with this modal result (1 OK, 2 Cancel, 6 Yes, 7 No ...). */
+    void (*dialog_closed)(void *user, const char *caption, int32_t result);
+    /* A dialog waits for the operator and no event is left: the host may
+     * play more events now (they answer the dialog). Answers 0 when it
+     * plays none: the dialog is then left alone (its countdown runs out or
+     * it closes as Cancel). */
+    int32_t (*need_input)(void *user);
+    /* The dialog's timers let `ms` milliseconds pass. */
+    void (*clock_advanced)(void *user, int64_t ms);
+} vx_operator_host;
+
+typedef struct vx_operator_api {
+    int32_t version; /* VX_OPERATOR_API_VERSION */
+    /* Who hears the dialogs (null: nobody). The structure is copied. */
+    void (*set_host)(const vx_operator_host *host);
+    /* Plays one event into the dialog that is open, else into the window.
+     * Answers 1 when it was played, 0 when it cannot be (the reason in
+     * `error`, NUL-terminated, cut to `error_size`). Inside need_input the
+     * event is played once need_input returns; a failure then shows in
+     * last_error. */
+    int32_t (*play)(int32_t kind, const char *text, int32_t number, char *error, int32_t error_size);
+    /* Why the last event that could not be played failed ("" none); the
+     * length it needs is answered. */
+    int32_t (*last_error)(char *buffer, int32_t size);
+    /* The window as the operator sees it, written down; the length it needs
+     * (without the NUL) is answered, the text is cut to `size`. */
+    int32_t (*describe_window)(char *buffer, int32_t size);
+    /* A window message for the window with this handle (as 0x30028 and
+     * 0x50001 answered it), as the host sends it on Windows (the private
+     * page message, say); answers what the window procedure answers, 0 when
+     * no such window is shown. */
+    intptr_t (*window_message)(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+} vx_operator_api;
+
+typedef const vx_operator_api *(*VX_OperatorApi_t)(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

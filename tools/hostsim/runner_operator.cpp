@@ -1,0 +1,153 @@
+// The operator's commands: input into the plug-in's window and the answers
+// to the dialogs it opens.
+#include <algorithm>
+
+#include "platform/text_util.h"
+#include "runner.h"
+
+namespace hostsim {
+
+namespace {
+
+// A dialog's lines and the window's are written one level below the step.
+constexpr int kDialogDepth = 1;
+
+}  // namespace
+
+void Runner::PrintLines(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        out_.Line(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+void Runner::TurnPage(const Command& c) {
+    // The window's private message: WParam 0 turns to the next page.
+    constexpr uint32_t kTurnPage = 0x0400 + 1000;
+    if (op_ == nullptr) c.Fail("this plug-in's window takes no messages here");
+    if (windowHandle_ == 0) c.Fail("the host was given no window");
+    out_.Line("> the page message to the window (" + std::string(c.args[0] == "next" ? "next" : "previous") + ")");
+    bool taken;
+    {
+        Nested nested(out_);
+        taken = op_->SendWindowMessage(windowHandle_, kTurnPage, c.args[0] == "next" ? 0 : 1, 0);
+    }
+    out_.Line(taken ? "= taken" : "= not taken");
+    if (sendDepth_ == 0) RunPending();
+}
+
+std::string Runner::PlayOperator(const Command& c) {
+    using K = Operator::Kind;
+    const std::string& v = c.verb;
+    const std::string arg = c.args.empty() ? std::string() : c.args[0];
+    if (v == "key") {
+        pendingKeys_.assign(c.args.begin() + 1, c.args.end());
+        std::string error = op_->Play(K::Key, arg, 0);
+        while (error.empty() && !pendingKeys_.empty()) {
+            std::string key = pendingKeys_.front();
+            pendingKeys_.pop_front();
+            error = op_->Play(K::Key, key, 0);
+        }
+        pendingKeys_.clear();
+        return error;
+    }
+    if (v == "type") return op_->Play(K::Type, arg, 0);
+    if (v == "click") return op_->Play(K::Click, arg, 0);
+    if (v == "menu") return op_->Play(K::Menu, arg, 0);
+    if (v == "press") return op_->Play(K::Press, arg, 0);
+    const int32_t n = vx::StrToIntDef(arg, 1);
+    if (v == "pick") return op_->Play(K::Pick, {}, n - 1);
+    if (v == "check") return op_->Play(K::Check, {}, n - 1);
+    if (v == "wait") return op_->Play(K::Wait, {}, n);
+    return "not an operator's command";
+}
+
+void Runner::OperatorCommand(const Command& c) {
+    if (op_ == nullptr) c.Fail("this plug-in has no way in for the operator");
+    if (c.verb == "window") {
+        out_.Line("window:");
+        Nested nested(out_);
+        PrintLines(op_->DescribeWindow());
+        return;
+    }
+    if (c.verb == "wait") c.Fail("no dialog is open");
+    answering_ = nullptr;
+    answerError_.clear();
+    std::string error;
+    {
+        Nested nested(out_);
+        error = PlayOperator(c);
+    }
+    out_.SetDepth(kDialogDepth);
+    if (!answerError_.empty()) error = answerError_;
+    if (error.empty() && answering_ != nullptr) error = op_->LastError();
+    if (!error.empty()) (answering_ != nullptr ? *answering_ : c).Fail(error);
+    if (sendDepth_ == 0) RunPending();
+}
+
+void Runner::DialogClosed(int32_t result) {
+    if (dialogDepth_ > 0) --dialogDepth_;
+    int depth = out_.Depth();
+    out_.SetDepth(kDialogDepth);
+    out_.Line("dialog closed: " + ModalResultName(result));
+    out_.SetDepth(depth);
+}
+
+void Runner::DialogOpened(const std::string& description) {
+    ++dialogDepth_;
+    dialogCaption_ = description.substr(0, description.find('\n'));
+    int depth = out_.Depth();
+    out_.SetDepth(kDialogDepth);
+    out_.Line("dialog:");
+    {
+        Nested nested(out_);
+        PrintLines(description);
+    }
+    out_.SetDepth(depth);
+}
+
+bool Runner::AnswerDialog() {
+    if (!op_->LastError().empty()) return false;  // the answers end at the first that fails
+    if (!pendingKeys_.empty()) {
+        std::string key = pendingKeys_.front();
+        pendingKeys_.pop_front();
+        return op_->Play(Operator::Kind::Key, key, 0).empty();
+    }
+    const int depth = out_.Depth();
+    while (scenario_ != nullptr && next_ < scenario_->commands.size()) {
+        const Command& c = scenario_->commands[next_];
+        if (!OperatorVerbs().count(c.verb)) break;
+        ++next_;
+        out_.Step(host_.Clock().Now(), c.text);
+        if (c.verb == "window") {
+            out_.Line("window:");
+            Nested nested(out_);
+            PrintLines(op_->DescribeWindow());
+            continue;
+        }
+        answering_ = &c;
+        out_.SetDepth(depth);
+        // No exception may cross the plug-in: a failure stops the answers
+        // and is reported once the operator's command returns.
+        answerError_ = PlayOperator(c);
+        return answerError_.empty();
+    }
+    // A host's command, or the end: the scenario left the dialog open.
+    if (scenario_ != nullptr && !scenario_->commands.empty())
+        answering_ = &scenario_->commands[std::min(next_, scenario_->commands.size() - 1)];
+    answerError_ = "a dialog is open (" + dialogCaption_ + "): answer it, or let its time pass with wait";
+    out_.SetDepth(depth);
+    return false;
+}
+
+void Runner::DialogTime(int64_t ms) {
+    dialogMs_ += ms;
+    if (dialogMs_ < 1000) return;
+    host_.Clock().Advance(dialogMs_ / 1000);
+    dialogMs_ %= 1000;
+}
+
+}  // namespace hostsim
