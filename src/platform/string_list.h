@@ -3,8 +3,14 @@
 // form, settings), as CR LF text, and as comma text.
 //
 // Names compare without regard to letter case (CP1251 rules) and the first
-// line of a name wins. Name look-ups go through an index kept current by every
-// change, so loading or saving thousands of lines stays linear.
+// line of a name wins. Name look-ups go through an index holding, per name,
+// the position of its first line and how many lines bear it. Adding a line
+// at the end, and deleting or inserting at either end, keep the index as it
+// is (the first line is deleted by moving where the lines start, not by
+// moving the lines); any other change only marks it stale, and the next
+// look-up builds it anew in one pass. So loading, saving, and emptying a
+// list name by name stay linear. A look-up may thus change the index: like
+// every other use, it is for one thread at a time.
 //
 // Comma text: items are separated by commas; outside double quotes blanks and
 // control characters also end an item; an item in double quotes may hold
@@ -14,10 +20,10 @@
 // exactly one empty item is written "".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vx {
@@ -26,8 +32,8 @@ class StringList {
 public:
     StringList() = default;
 
-    int Count() const { return static_cast<int>(lines_.size()); }
-    bool Empty() const { return lines_.empty(); }
+    int Count() const { return static_cast<int>(lines_.size() - head_); }
+    bool Empty() const { return Count() == 0; }
 
     // Index arguments outside 0..Count()-1 (0..Count() for Insert) throw
     // std::out_of_range.
@@ -70,19 +76,68 @@ private:
         std::string text;
         std::int32_t object = 0;
     };
+    // One name of the index: the hash of its upper-cased spelling, the slot
+    // (position in lines_) of its first line, -1 for an empty entry, and the
+    // number of its lines.
+    struct NameEntry {
+        std::uint32_t hash = 0;
+        std::int32_t slot = -1;
+        std::int32_t count = 0;
+    };
 
     void CheckIndex(int index) const;
-    void IndexLine(int index);    // adds line `index` to the name index
-    void UnindexLine(int index);  // removes it
-    void Reindex();
+    Line& At(int index) { return lines_[head_ + static_cast<std::size_t>(index)]; }
+    const Line& At(int index) const { return lines_[head_ + static_cast<std::size_t>(index)]; }
+    // The index's entry of a name (a free entry where it would go when the
+    // name is absent); the table must have room.
+    NameEntry& Probe(std::string_view name, std::uint32_t hash) const;
+    NameEntry* Find(std::string_view name) const;
+    // Counts one more line of its name at `slot` (the first when it comes
+    // before the one known); the table must have room for one more name.
+    void Enter(std::string_view name, std::size_t slot) const;
+    // Counts one line fewer of its name at `slot`; false (the index then
+    // stale) when that was the name's first line and others remain.
+    bool Leave(std::string_view name, std::size_t slot);
+    void Unlink(NameEntry& entry);  // removes a name, keeping the probe chains whole
+    void Reserve(std::size_t names) const;  // room for that many names
+    void BuildIndex() const;
+    void Stale() { indexed_ = false; }
+    void ShiftSlots(std::ptrdiff_t by);
 
+    // The lines are lines_[head_ ...]; the slots before head_ hold empty
+    // lines left by deletions at the start, given back once they are half.
     std::vector<Line> lines_;
-    // Upper-cased name -> indices of the lines of that name, ascending.
-    std::unordered_map<std::string, std::vector<int>> names_;
+    std::size_t head_ = 0;
+    // Open addressing with linear probing; a power of two in size, at most
+    // half full. Valid only while indexed_ holds.
+    mutable std::vector<NameEntry> names_;
+    mutable std::size_t nameCount_ = 0;
+    mutable bool indexed_ = true;
 };
 
 // Comma text of a list of items, and the items of a comma text.
 std::string CommaText(const std::vector<std::string>& items);
 std::vector<std::string> SplitCommaText(std::string_view text);
+
+// The items of `first` followed by those of `second`, as one comma text:
+// CommaText of both splits joined, built without the lists.
+std::string JoinCommaTexts(std::string_view first, std::string_view second);
+
+// The items of a comma text one at a time, as SplitCommaText finds them,
+// without making the list:
+//   CommaItems items(text);
+//   for (std::string_view item; items.Next(item);) ...
+// An item stays valid until the next call.
+class CommaItems {
+public:
+    explicit CommaItems(std::string_view text);
+    bool Next(std::string_view& item);
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    bool emptyLast_ = false;  // a comma at the very end stands for one more item
+    std::string unquoted_;
+};
 
 }  // namespace vx

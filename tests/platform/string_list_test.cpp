@@ -126,14 +126,23 @@ TEST(StringList, NameIndexFollowsEveryChange) {
         return Utf8ToCp1251(n) + "=" + std::to_string(k);
     };
     StringList l;
-    for (int step = 0; step < 3000; ++step) {
-        const int op = pick(10);
+    for (int step = 0; step < 6000; ++step) {
+        const int op = pick(12);
         if (op <= 2 || l.Count() == 0) {
             l.Add(line());
         } else if (op == 3) {
             l.Insert(pick(l.Count() + 1), line());
         } else if (op == 4) {
             l.Delete(pick(l.Count()));
+        } else if (op == 10) {
+            // The ends, which keep the index as it is.
+            if (pick(2) == 0)
+                l.Delete(pick(3) == 0 ? l.Count() - 1 : 0);
+            else
+                l.Insert(0, line());
+        } else if (op == 11 && pick(20) == 0) {
+            StringList copy = l;
+            l = copy;
         } else if (op == 5) {
             l.Set(pick(l.Count()), line());
         } else if (op == 6) {
@@ -153,6 +162,33 @@ TEST(StringList, NameIndexFollowsEveryChange) {
             ASSERT_EQ(l.IndexOfName(name), scan(l, name)) << "step " << step << " name " << n;
         }
     }
+}
+
+// Taking lines off the front leaves room there that later inserts at the
+// front use and that is given back once it is half the list; positions and
+// names stay right throughout, with names that recur further down.
+TEST(StringList, LinesComeAndGoAtTheFront) {
+    StringList l;
+    for (int i = 0; i < 200; ++i) l.Add("n" + std::to_string(i % 50) + "=" + std::to_string(i));
+    for (int i = 0; i < 120; ++i) {
+        l.Delete(0);
+        ASSERT_EQ(l.Count(), 199 - i);
+        ASSERT_EQ(l[0], "n" + std::to_string((i + 1) % 50) + "=" + std::to_string(i + 1));
+        // The deleted line's name now answers with its next line, if any.
+        const int next = i + 50 < 200 ? 50 - 1 : -1;
+        ASSERT_EQ(l.IndexOfName("N" + std::to_string(i % 50)), next) << i;
+    }
+    l.Insert(0, "front=1");
+    l.Insert(0, "n199=first");
+    EXPECT_EQ(l.IndexOfName("front"), 1);
+    EXPECT_EQ(l.IndexOfName("n199"), 0);
+    EXPECT_EQ(l.Value("n199"), "first");
+    EXPECT_EQ(l.IndexOfName("n20"), 2);  // line 120, behind the two new ones
+    // The last line goes; its name answers with its earlier line (149).
+    EXPECT_EQ(l[l.Count() - 1], "n49=199");
+    l.Delete(l.Count() - 1);
+    EXPECT_EQ(l.IndexOfName("n49"), 31);
+    EXPECT_EQ(l.Value("n49"), "149");
 }
 
 TEST(StringList, TextJoinsAndSplitsLines) {
@@ -240,6 +276,29 @@ TEST(CommaText, ReadsItems) {
     StringList l;
     l.SetCommaText("a=1,\"B=2 3\"");
     EXPECT_EQ(l.Value("b"), "2 3");
+}
+
+TEST(CommaText, JoinsTwoTextsAsOneList) {
+    struct Case {
+        std::string_view first, second, joined;
+    };
+    const Case cases[] = {
+        {"a,b", "c", "a,b,c"},
+        {"", "", ""},
+        {"", "a", "a"},
+        {"\"\"", "", "\"\""},        // one empty item alone is written ""
+        {"\"\"", "\"\"", ","},        // two are nothing between a comma
+        {"a", "\"\"", "a,"},
+        {"a,", "b", "a,,b"},          // the comma at the end stood for an item
+        {" a , \"b c\"", "\"d\"\"e\"", "a,\"b c\",\"d\"\"e\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " + " + std::string(c.second));
+        EXPECT_EQ(JoinCommaTexts(c.first, c.second), c.joined);
+        Lines both = SplitCommaText(c.first);
+        for (auto& item : SplitCommaText(c.second)) both.push_back(item);
+        EXPECT_EQ(CommaText(both), c.joined);
+    }
 }
 
 }  // namespace
