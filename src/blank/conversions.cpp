@@ -182,18 +182,90 @@ std::int64_t TextToMoney(std::string_view text, std::int64_t def) {
     return d.negative ? static_cast<std::int64_t>(0 - units) : static_cast<std::int64_t>(units);
 }
 
-std::string CommaListDifference(std::string_view a, std::string_view b) {
-    std::vector<std::string> left = SplitCommaText(a);
-    std::vector<std::string> taken = SplitCommaText(b);
-    std::vector<std::string> result;
-    for (std::string& item : left) {
-        auto match = std::find_if(taken.begin(), taken.end(),
-                                  [&](const std::string& t) { return SameText(t, item); });
-        if (match != taken.end())
-            taken.erase(match);
-        else
-            result.push_back(std::move(item));
+namespace {
+
+// How many of each item of a comma text there are, items compared without
+// regard to letter case: the upper-cased spellings one after another in one
+// text, and an open-addressing table over them (at most half full).
+class ItemCounts {
+public:
+    explicit ItemCounts(std::string_view commaText) {
+        std::size_t items = 1;
+        for (char c : commaText) items += c == ',' ? 1 : 0;
+        std::size_t size = 16;
+        while (size < 2 * items) size *= 2;
+        table_.resize(size);
+        spellings_.reserve(commaText.size());
+        CommaItems reader(commaText);
+        for (std::string_view item; reader.Next(item);) {
+            const uint32_t hash = Hash(item);
+            Entry& e = Probe(item, hash);
+            if (e.at == kFree) {
+                e.hash = hash;
+                e.at = static_cast<uint32_t>(spellings_.size());
+                e.length = static_cast<uint32_t>(item.size());
+                for (char c : item) spellings_ += UpperChar(c);
+            }
+            ++e.count;
+        }
     }
+
+    // Takes one of the item away; false when there is none (left).
+    bool Take(std::string_view item) {
+        Entry& e = Probe(item, Hash(item));
+        if (e.at == kFree || e.count == 0) return false;
+        --e.count;
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kFree = 0xFFFFFFFFu;
+    struct Entry {
+        uint32_t hash = 0;
+        uint32_t at = kFree;  // where its spelling starts; kFree: no item here
+        uint32_t length = 0;
+        int32_t count = 0;    // how many are left to take
+    };
+
+    static uint32_t Hash(std::string_view item) {
+        uint32_t h = 2166136261u;
+        for (char c : item) {
+            h ^= static_cast<unsigned char>(UpperChar(c));
+            h *= 16777619u;
+        }
+        return h;
+    }
+
+    bool Same(const Entry& e, std::string_view item) const {
+        if (e.length != item.size()) return false;
+        for (std::size_t i = 0; i < item.size(); ++i)
+            if (spellings_[e.at + i] != UpperChar(item[i])) return false;
+        return true;
+    }
+
+    // The item's entry, or the free entry where it would go (entries stay
+    // when their count reaches 0).
+    Entry& Probe(std::string_view item, uint32_t hash) {
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry& e = table_[i];
+            if (e.at == kFree) return e;
+            if (e.hash == hash && Same(e, item)) return e;
+        }
+    }
+
+    std::string spellings_;
+    std::vector<Entry> table_;
+};
+
+}  // namespace
+
+std::string CommaListDifference(std::string_view a, std::string_view b) {
+    ItemCounts taken(b);
+    std::vector<std::string> result;
+    CommaItems fromA(a);
+    for (std::string_view item; fromA.Next(item);)
+        if (!taken.Take(item)) result.emplace_back(item);
     return CommaText(result);
 }
 

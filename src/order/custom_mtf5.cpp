@@ -227,13 +227,7 @@ bool tCustomMTF5::AccountChanged() { return true; }
 
 bool tCustomMTF5::AuthorizeAccount(int32_t, int32_t&) { return false; }
 
-std::string tCustomMTF5::GetServiceList() {
-    std::vector<std::string> items = SplitCommaText(SLNotes);
-    std::vector<std::string> services = SplitCommaText(OrderedServices);
-    items.insert(items.end(), std::make_move_iterator(services.begin()),
-                 std::make_move_iterator(services.end()));
-    return items.empty() ? std::string() : CommaText(items);
-}
+std::string tCustomMTF5::GetServiceList() { return JoinCommaTexts(SLNotes, OrderedServices); }
 
 TDateTime tCustomMTF5::GetTariffTime() {
     if (TalkBegin > 0) return TalkBegin;

@@ -28,14 +28,6 @@ bool IsNoteCode(uint16_t code) { return code >= kFirstNoteCode && code <= kLastN
 // Bit 0 of the flags: the order carries a flagged service.
 constexpr int32_t kServiceFlagBit = 1;
 
-// Two comma lists as one, the items of `first` before those of `second`.
-std::string JoinCommaLists(std::string_view first, std::string_view second) {
-    std::vector<std::string> items = SplitCommaText(first);
-    std::vector<std::string> more = SplitCommaText(second);
-    items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-    return items.empty() ? std::string() : CommaText(items);
-}
-
 // The catalogue names whose item code passes `wanted`, in catalogue order.
 template <class Pred>
 int32_t ListCatalogue(const StringList* catalogue, StringList& list, Pred wanted) {
@@ -77,7 +69,9 @@ void tCustomMTF5::TopService(std::string_view listText, int32_t& priority, std::
     bool found = false;
     name.clear();
     flags = 0;
-    for (const std::string& item : SplitCommaText(listText)) {
+    // One item at a time: the column text asks this of lists of any length.
+    CommaItems items(listText);
+    for (std::string_view item; items.Next(item);) {
         int32_t itemFlags = 0;
         const int32_t rank = ServiceRank(item, itemFlags);
         flags |= itemFlags;
@@ -126,7 +120,7 @@ void tCustomMTF5::ChangeServiceList(std::string& list, std::string_view value, b
 
     const std::string old = list;
     const std::string merged =
-        notes ? JoinCommaLists(value, OrderedServices) : JoinCommaLists(SLNotes, value);
+        notes ? JoinCommaTexts(value, OrderedServices) : JoinCommaTexts(SLNotes, value);
 
     if (TarServiceB && TarServiceB->IsActive()) {
         // During a talk the running charge is asked first; a list whose

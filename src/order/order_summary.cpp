@@ -232,11 +232,16 @@ std::string tCustomMTF5::GetColumnText(int32_t index) {
         case 1: {
             std::string category = CategoryOf(GetCategType());
             if (!category.empty()) return category;
-            int32_t priority = 0;
-            int32_t flags = 0;
-            std::string top;
-            TopService(GetServiceList(), priority, top, flags);
-            return top;
+            // The top service of the service list (the notes, then the
+            // services), each list read where it is, without joining them:
+            // the host asks this for every order it lists. Of equal
+            // priorities the first counts, so the services' top wins only
+            // with a higher one.
+            int32_t notesPriority = 0, servicesPriority = 0, flags = 0;
+            std::string notesTop, servicesTop;
+            TopService(SLNotes, notesPriority, notesTop, flags);
+            TopService(OrderedServices, servicesPriority, servicesTop, flags);
+            return servicesPriority > notesPriority ? servicesTop : notesTop;
         }
         default: return kUnknownText;
     }

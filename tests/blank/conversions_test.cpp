@@ -197,6 +197,8 @@ TEST(CommaListDifference, RemovesItemsOneForOne) {
         {"a", "", "a"},
         {"\"a b\",c", "c", "\"a b\""},
         {"x,,y", "y", "x,"},  // an empty item stays an item
+        {"c,b,a,b", "B,a,C", "b"},  // whatever the order of either list
+        {"a,b", "b,a,a", ""},       // more to take away than there is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << Cp1251ToUtf8(c.a) << " minus " << Cp1251ToUtf8(c.b));

@@ -300,6 +300,9 @@ TEST_F(OrderSummaryTest, ColumnTextsAreKindCategoryOrTopServiceAndNulsOtherwise)
         blank.CategType = none;
         EXPECT_EQ(blank.GetColumnText(1), "high") << none;
     }
+    blank.ServiceCatalogue->Add("same", ItemWord(22, 5, 0));
+    blank.OrderedServices = "low,same";  // as high as the note, which comes first
+    EXPECT_EQ(blank.GetColumnText(1), "note");
     blank.OrderedServices = "";
     EXPECT_EQ(blank.GetColumnText(1), "note");
     blank.SLNotes = "";
