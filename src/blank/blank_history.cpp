@@ -34,10 +34,20 @@ tHourLine ReadHourLine(std::string_view line, TDateTime& hour) {
     return TryEncodeDateTime(*y, *mo, *d, *h, 0, 0, 0, hour) ? tHourLine::Valid : tHourLine::Invalid;
 }
 
-int tBlankHistory::AddEntry(std::string_view text, TDateTime time) {
+namespace {
+
+std::string EntryLine(std::string_view text, TDateTime time) {
     std::string line = DateTimeToStamp(time);
+    line.reserve(line.size() + 1 + text.size());
     line += kSeparator;
     line += text;
+    return line;
+}
+
+}  // namespace
+
+int tBlankHistory::AddEntry(std::string_view text, TDateTime time) {
+    std::string line = EntryLine(text, time);
     auto at = std::upper_bound(lines_.begin(), lines_.end(), line);
     return static_cast<int>(lines_.insert(at, std::move(line)) - lines_.begin());
 }
@@ -75,6 +85,13 @@ std::vector<std::string> tBlankHistory::ToLines() const {
 
 void tBlankHistory::FromLines(const std::vector<std::string>& lines) {
     Clear();
+    // The entries are taken as they come and put in order once at the end:
+    // the order AddEntry keeps, whatever order the hours came in (entries
+    // that sort equal are equal lines, so their order cannot show).
+    lines_.reserve(lines.size());
+    auto sort = [this] {
+        if (!std::is_sorted(lines_.begin(), lines_.end())) std::stable_sort(lines_.begin(), lines_.end());
+    };
     TDateTime hour = 0;
     for (const std::string& line : lines) {
         if (line.empty()) continue;
@@ -84,16 +101,18 @@ void tBlankHistory::FromLines(const std::vector<std::string>& lines) {
                 case tHourLine::Skipped: break;
                 case tHourLine::Valid: hour = t; break;
                 case tHourLine::Invalid:
+                    sort();  // the entries read so far stay, in order
                     throw PluginError("history hour line is not a valid date and hour: " + line);
             }
         } else if (line[0] == 'I') {
             auto mi = NumberAt(line, 1, 2), s = NumberAt(line, 3, 2);
             if (!mi || !s) continue;
             double seconds = double(*mi) * 60 + double(*s);
-            AddEntry(line.size() > 5 ? std::string_view(line).substr(5) : std::string_view(),
-                     IncSecond(hour, seconds));
+            lines_.push_back(EntryLine(line.size() > 5 ? std::string_view(line).substr(5) : std::string_view(),
+                                       IncSecond(hour, seconds)));
         }
     }
+    sort();
 }
 
 void SaveHistory(StringList& text, const tBlankHistory& history) {

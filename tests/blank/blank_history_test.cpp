@@ -61,6 +61,33 @@ TEST(BlankHistory, FromLinesSkipsWhatItCannotReadAndRefusesImpossibleHours) {
     EXPECT_THROW(h.FromLines({"H2017060224"}), PluginError);  // hour 24
 }
 
+// Hours out of order (newest first, repeated, entries equal to the line)
+// load into the order adding the entries one by one gives; a load that
+// stops at an impossible hour keeps what it read, in that order too.
+TEST(BlankHistory, LoadingPutsEntriesInTheOrderAddingGives) {
+    const Lines compact = {"H2017060212", "I0500b", "I0100a", "H2017060210", "I5959z", "I0000a",
+                           "H2017060212", "I0100a", "I0100A", "H2017060211", "I3000m"};
+    tBlankHistory added;
+    TDateTime hour = 0;
+    for (const std::string& line : compact) {
+        if (line[0] == 'H') {
+            ASSERT_EQ(ReadHourLine(line, hour), tHourLine::Valid);
+            continue;
+        }
+        added.AddEntry(line.substr(5), IncSecond(hour, std::stoi(line.substr(1, 2)) * 60 + std::stoi(line.substr(3, 2))));
+    }
+    tBlankHistory loaded;
+    loaded.FromLines(compact);
+    EXPECT_EQ(loaded.Lines(), added.Lines());
+    EXPECT_EQ(loaded.Lines().front(), "20170602100000|a");
+
+    Lines stopped(compact.begin(), compact.begin() + 6);
+    stopped.push_back("H2017060299");
+    stopped.push_back("I0000late");
+    EXPECT_THROW(loaded.FromLines(stopped), PluginError);
+    EXPECT_EQ(loaded.Lines(), (Lines{"20170602100000|a", "20170602105959|z", "20170602120100|a", "20170602120500|b"}));
+}
+
 TEST(BlankHistory, EntriesBefore1900KeepTheirTimeOfDay) {
     tBlankHistory h;
     h.FromLines({"H0201060216", "I2330x"});
