@@ -40,14 +40,27 @@ public:
     virtual bool WriteRawTo(std::string_view text, std::string_view subName);
 
 protected:
-    std::string FileName;
+    // One line written at `time` (the one clock reading of the line: it
+    // names the file and stamps the line). The file is opened, written and
+    // closed; when opening fails, MakeFolders may make what was missing and
+    // the line is tried once more.
+    bool WriteLineAt(TDateTime time, std::string_view text, std::string_view subName, bool stamped);
+    // The file a line written at `time` goes to ("" for none), called with
+    // the lock held: FileName here.
+    virtual const std::string& LineFileName(TDateTime time, const DateTimeParts& at);
+    // Called with the lock held when `file` could not be opened: true when
+    // folders of it were missing and have been made. A plain file log makes
+    // none.
+    virtual bool MakeFolders(const std::string& file);
 
-private:
-    bool WriteLine(std::string_view text, std::string_view subName, bool stamped);
+    std::string FileName;
 };
 
 // A file log whose file name is a date-time pattern formatted with the
-// current time: a new file when the formatted name changes.
+// current time: a new file when the formatted name changes. A name that
+// depends on nothing finer than the hour is formatted once per hour. The
+// folders are made when a line finds them missing (a folder deleted while
+// the log runs is made again).
 class tTimeSeparatedFileLog : public tFileLog {
 public:
     explicit tTimeSeparatedFileLog(std::string namePattern);
@@ -58,7 +71,16 @@ public:
     std::string GetFileName() override;
 
 protected:
+    const std::string& LineFileName(TDateTime time, const DateTimeParts& at) override;
+    bool MakeFolders(const std::string& file) override;
+
     std::string NamePattern;
+
+private:
+    bool hourly_ = false;      // the name changes only with the date and hour
+    bool named_ = false;       // lineName_ holds the name of lineHour_
+    DateTimeParts lineHour_;   // date and hour of lineName_
+    std::string lineName_;
 };
 
 // The date-time pattern of the hourly log file of a plug-in:

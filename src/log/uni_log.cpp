@@ -44,20 +44,23 @@ bool tUniLog::SendToServer(TDateTime time, std::string_view subName, std::string
     return ServerResult != 0;
 }
 
+// The clock is read once per line: the server and the file get the same time.
 bool tUniLog::Write(std::string_view text) {
-    return SendToServer(Now(), {}, text) || tTimeSeparatedFileLog::Write(text);
+    const TDateTime now = Now();
+    return SendToServer(now, {}, text) || WriteLineAt(now, text, {}, true);
 }
 
 bool tUniLog::WriteTo(std::string_view text, std::string_view subName) {
-    return SendToServer(Now(), subName, text) || tTimeSeparatedFileLog::WriteTo(text, subName);
+    const TDateTime now = Now();
+    return SendToServer(now, subName, text) || WriteLineAt(now, text, subName, true);
 }
 
 bool tUniLog::WriteRaw(std::string_view text) {
-    return SendToServer(0, {}, text) || tTimeSeparatedFileLog::WriteRaw(text);
+    return SendToServer(0, {}, text) || WriteLineAt(Now(), text, {}, false);
 }
 
 bool tUniLog::WriteRawTo(std::string_view text, std::string_view subName) {
-    return SendToServer(0, subName, text) || tTimeSeparatedFileLog::WriteRawTo(text, subName);
+    return SendToServer(0, subName, text) || WriteLineAt(Now(), text, subName, false);
 }
 
 }  // namespace vx

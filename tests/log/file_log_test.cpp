@@ -40,6 +40,18 @@ TEST(LogLine, TimeStampedAndRawLines) {
     EXPECT_EQ(RawLine("text"), "text\r\n");
 }
 
+TEST(LogLine, StampsAsTheDateTimeFormatterWould) {
+    const TDateTime times[] = {
+        kExampleTime,
+        EncodeDateTime(2024, 5, 3, 23, 59, 59, 999) + 0.0004 / kSecondsPerDay,  // rounds to the next day
+        EncodeDateTime(2024, 5, 3, 0, 0, 0, 0),
+        -1.25,  // before 1900: the time of day counts forwards
+        0,
+    };
+    for (TDateTime t : times)
+        EXPECT_EQ(TimeStampedLine("x", t), FormatDateTime("hh:nn:ss.zzz ", t) + "x\r\n") << t;
+}
+
 class FileLogTest : public test::HostFolderTest {
 protected:
     tTimeSeparatedFileLog log{BuildLogNamePattern(tmp.folder(), "Vexorin.dll")};
@@ -65,6 +77,27 @@ TEST_F(FileLogTest, StartsANewFileEachHourAndANewFolderEachDay) {
     EXPECT_EQ(test::ReadAll(LogFile("2024_05_03", "15")), "15:00:00.000 b\r\n");
     EXPECT_EQ(test::ReadAll(LogFile("2024_05_03", "23")), "23:59:59.999 c\r\n");
     EXPECT_EQ(test::ReadAll(LogFile("2024_05_04", "00")), "00:00:00.000 d\r\n");
+}
+
+TEST_F(FileLogTest, AFolderDeletedWhileTheLogRunsIsMadeAgain) {
+    EXPECT_TRUE(log.Write("a"));
+    std::filesystem::remove_all(tmp.path() / "Logs");
+    EXPECT_TRUE(log.Write("b"));
+    EXPECT_TRUE(log.WriteTo("c", "Calls"));
+    EXPECT_EQ(LogText(), "14:05:09.123 b\r\n");
+    EXPECT_EQ(test::ReadAll(LogFile().parent_path() / "Calls_14_Vexorin.dll.log"), "14:05:09.123 c\r\n");
+}
+
+// A name that shows the minute changes within the hour: no line may go to
+// the file of an earlier minute.
+TEST_F(FileLogTest, ANameFinerThanTheHourChangesWithTheTime) {
+    tTimeSeparatedFileLog minutes(QuoteFormatLiteral(tmp.folder()) + "hh_nn\".log\"");
+    clock.Set(EncodeDateTime(2024, 5, 3, 14, 5, 59, 999));
+    EXPECT_TRUE(minutes.Write("a"));
+    clock.Set(EncodeDateTime(2024, 5, 3, 14, 6, 0, 0));
+    EXPECT_TRUE(minutes.Write("b"));
+    EXPECT_EQ(test::ReadAll(tmp.path() / "14_05.log"), "14:05:59.999 a\r\n");
+    EXPECT_EQ(test::ReadAll(tmp.path() / "14_06.log"), "14:06:00.000 b\r\n");
 }
 
 TEST_F(FileLogTest, CutsLinesAt8191Bytes) {
