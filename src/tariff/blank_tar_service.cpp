@@ -26,7 +26,7 @@ tBlankTarService::tBlankTarService(tRMTBlank& blank, int32_t partyMode, int32_t 
     ConnTime = 0;
     ConnNumber = 0;
     ConnNumber2 = 0;
-    if (SendTarRequest(tar::kOpCreateService, view, blank.GetServiceId()) != tar::kOk) return;
+    if (SendTarRequest(tar::kOpCreateService, rec, blank.GetServiceId()) != tar::kOk) return;
     Blank = &blank;
     ServiceHandle = view.I32(kHandle);
     UpdatePeriod = view.I32(kUpdatePeriod);
@@ -56,7 +56,7 @@ bool tBlankTarService::Start(int32_t channel, int32_t param, TDateTime startTime
     view.SetI32(kParam, param);
     view.SetCharArray(kNumber, tar::kNumberSize, number);
     view.SetCharArray(kServices, tar::kServicesSize, services);
-    if (SendTarRequest(tar::kOpStartService, view, Owner().GetServiceId()) != tar::kOk) return false;
+    if (SendTarRequest(tar::kOpStartService, rec, Owner().GetServiceId()) != tar::kOk) return false;
     State = tState::Running;
     Value16 = view.I32(kValue16);
     Value20 = view.I32(kValue20);
@@ -86,7 +86,7 @@ bool tBlankTarService::Update(int32_t elapsed, bool waiting, std::string_view se
     view.SetCharArray(kServices, tar::kServicesSize, services);
     view.SetI32(kParam, param);
     view.SetI32(kZero, 0);
-    const bool ok = SendTarRequest(tar::kOpUpdateService, view, Owner().GetServiceId()) == tar::kOk;
+    const bool ok = SendTarRequest(tar::kOpUpdateService, rec, Owner().GetServiceId()) == tar::kOk;
 
     LastElapsed = elapsed;
     LastWaiting = waitingFlag;
@@ -123,7 +123,7 @@ bool tBlankTarService::Close(int32_t elapsed, int32_t closeCode, std::string_vie
     view.SetI32(kConnValue + 4, ConnValue[1]);
     view.SetDouble(kConnTime, ConnTime == 0 ? now : ConnTime);
     view.SetI32(kConnNumber, ConnNumber);
-    if (SendTarRequest(tar::kOpCloseService, view, Owner().GetServiceId()) != tar::kOk) return false;
+    if (SendTarRequest(tar::kOpCloseService, rec, Owner().GetServiceId()) != tar::kOk) return false;
     Cost = view.I64(kCost);
     Value64 = view.I32(kValue64);
     LastSuccess = now;

@@ -82,7 +82,7 @@ bool tBlankTarSession::OpenSession(int32_t channel, std::string_view callingNumb
     view.SetI32(kCallValue2, callValue2);
     view.SetCharArray(kCallText, tar::kNumberSize, callText);
     view.SetI32(kZero, zero);
-    if (SendTarRequest(tar::kOpOpenSession, view, GetServiceId()) != tar::kOk) return false;
+    if (SendTarRequest(tar::kOpOpenSession, rec, GetServiceId()) != tar::kOk) return false;
     ZoneId = view.I32(kZoneId);
     NumberA = TarText(view, kNumberA, tar::kNumberSize);
     return true;
@@ -106,7 +106,7 @@ bool tBlankTarSession::ListServices(int32_t kindId, StringList* list) {
     RecordView view = rec.View();
     view.SetI32(kKindId, kindId);
     PrepareSlots(view, kSlots);
-    if (SendTarRequest(tar::kOpListServices, view, GetServiceId()) != tar::kOk) return false;
+    if (SendTarRequest(tar::kOpListServices, rec, GetServiceId()) != tar::kOk) return false;
     list->Clear();
     const int32_t filled = FilledSlots(view, kSlots);
     for (int32_t i = 0; i < filled; ++i) {
@@ -151,7 +151,7 @@ int32_t tBlankTarSession::QueryMaxDuration(int32_t kind, int32_t value1, TDateTi
     if (first) addEntry(number1, services1, role1, value1);
     if (second) addEntry(number2, services2, role2, value2);
     view.SetI32(kCount, count);
-    if (SendTarRequest(tar::kOpQueryMaxDuration, view, id, errorCode) != tar::kOk) return 0;
+    if (SendTarRequest(tar::kOpQueryMaxDuration, rec, id, errorCode) != tar::kOk) return 0;
     return view.I32(kDuration);
 }
 
@@ -189,7 +189,7 @@ int64_t tBlankTarSession::QueryCost(int32_t kind, std::string_view services, TDa
     view.SetI32(kDuration, question.Duration);
     view.SetI64(kCost, tar::kNoPrice);
     int32_t code = 0;
-    const bool ok = SendTarRequest(tar::kOpQueryCost, view, id, &code) == tar::kOk;
+    const bool ok = SendTarRequest(tar::kOpQueryCost, rec, id, &code) == tar::kOk;
     SetResultCode(errorCode, code);
     if (!ok) {
         ClearCostCache();
@@ -219,7 +219,7 @@ int64_t tBlankTarSession::QueryServiceCost(int32_t kind, std::string_view servic
     view.SetCharArray(kServices, tar::kServicesSize, services);
     view.SetI32(kValue, value);
     view.SetI32(kValue2, value2);
-    if (SendTarRequest(tar::kOpQueryServiceCost, view, id) != tar::kOk) return 0;
+    if (SendTarRequest(tar::kOpQueryServiceCost, rec, id) != tar::kOk) return 0;
     return view.I64(kCost);
 }
 

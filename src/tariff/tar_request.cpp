@@ -9,11 +9,18 @@
 
 namespace vx {
 
-tTarRequest::tTarRequest(uint32_t size) : bytes_(std::max<uint32_t>(size, sizeof(int32_t)), 0) {
-    InitServiceRecord(bytes_.data(), size);
+tTarRequest::tTarRequest(uint32_t size)
+    : bytes_(std::make_unique_for_overwrite<uint8_t[]>(std::size_t(std::max<uint32_t>(size, sizeof(int32_t))) +
+                                                       tar::kWrapperExtra)),
+      size_(std::max<uint32_t>(size, sizeof(int32_t))) {
+    std::memset(bytes_.get(), 0, std::size_t(size_) + tar::kWrapperExtra);
+    InitRecord(Data(), size);
 }
 
-int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id, int32_t* errorCode) {
+namespace {
+
+// The checks before anything is sent; kOk with the record's Size in `size`.
+int32_t CheckTarRecord(RecordView rec, int32_t* errorCode, uint32_t& size) {
     using namespace tar;
     if (rec.Data() == nullptr) {
         SetResultCode(errorCode, kErrRecord);
@@ -24,27 +31,62 @@ int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id, in
         SetResultCode(errorCode, kErrTransport);
         return kFailed;
     }
-    if (int32_t check = CheckServiceRecordSize(rec.Data(), kHeaderSize, errorCode); check != kOk)
-        return check;
-    const uint32_t size = rec.U32(kSize);
+    if (int32_t check = CheckServiceRecordSize(rec.Data(), kHeaderSize, errorCode); check != kOk) return check;
+    size = rec.U32(kSize);
     if (size > rec.Size()) {
         // The record claims bytes it does not have: sending it would read
         // past its end.
         SetResultCode(errorCode, kErrTransport);
         return kFailed;
     }
-    RecordView inner(rec.Data(), size);
+    return kOk;
+}
+
+void WriteTarHeader(RecordView inner, int32_t operation, req::tServiceId id) {
+    using namespace tar;
     inner.SetI32(kOperation, operation);
     inner.SetI32(kTimeout, kTimeoutValue);
     inner.SetI32(kObjectId, id.Low);
     inner.SetI32(kBaseIndex, id.High);
     inner.SetI32(kErrorCode, kErrorPreset);
     inner.SetI32(kResult, kResultPreset);
+}
 
-    std::vector<uint8_t> message(std::size_t(size) + kWrapperExtra, 0);
-    RecordView wrapper(message.data(), static_cast<uint32_t>(message.size()));
+// The host message's own fields around a record of `size` bytes at
+// kWrapperRecord: Size, the record's length, the spare zero byte.
+void WriteWrapper(uint8_t* message, uint32_t size) {
+    using namespace tar;
+    RecordView wrapper(message, size + kWrapperExtra);
+    wrapper.Fill(0, kWrapperRecord, 0);
     wrapper.SetU32(kRecSize, size + kWrapperExtra);
     wrapper.SetU32(kWrapperLength, size);
+    wrapper.SetByte(kWrapperRecord + size, 0);
+}
+
+// How much of the record the host hands back: the length it left at +9,
+// never more than the record holds.
+uint32_t AnsweredLength(uint8_t* message, uint32_t size) {
+    const int32_t answered = RecordView(message, size + tar::kWrapperExtra).I32(tar::kWrapperLength);
+    return answered <= 0 ? 0 : std::min(static_cast<uint32_t>(answered), size);
+}
+
+int32_t TarResult(RecordView inner, uint32_t size, int32_t* errorCode) {
+    inner.SetU32(tar::kSize, size);
+    SetResultCode(errorCode, inner.I32(tar::kErrorCode));
+    return inner.I32(tar::kResult);
+}
+
+}  // namespace
+
+int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id, int32_t* errorCode) {
+    using namespace tar;
+    uint32_t size = 0;
+    if (int32_t check = CheckTarRecord(rec, errorCode, size); check != kOk) return check;
+    RecordView inner(rec.Data(), size);
+    WriteTarHeader(inner, operation, id);
+
+    std::vector<uint8_t> message(std::size_t(size) + kWrapperExtra);
+    WriteWrapper(message.data(), size);
     std::memcpy(message.data() + kWrapperRecord, inner.Data(), size);
 
     if (!SendHostRequest(0, VX_REQ_SERVICE_OPERATION, message.data())) {
@@ -53,12 +95,32 @@ int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id, in
     }
     // The host says how much it hands back; never more than the record holds,
     // and the record keeps the Size the plug-in gave it.
-    const int32_t answered = wrapper.I32(kWrapperLength);
-    const uint32_t length = answered <= 0 ? 0 : std::min(static_cast<uint32_t>(answered), size);
-    std::memcpy(inner.Data(), message.data() + kWrapperRecord, length);
-    inner.SetU32(kSize, size);
-    SetResultCode(errorCode, inner.I32(kErrorCode));
-    return inner.I32(kResult);
+    std::memcpy(inner.Data(), message.data() + kWrapperRecord, AnsweredLength(message.data(), size));
+    return TarResult(inner, size, errorCode);
+}
+
+int32_t SendTarRequest(int32_t operation, tTarRequest& rec, req::tServiceId id, int32_t* errorCode) {
+    using namespace tar;
+    uint32_t size = 0;
+    if (int32_t check = CheckTarRecord(rec.View(), errorCode, size); check != kOk) return check;
+    if (size != rec.Size()) return SendTarRequest(operation, rec.View(), id, errorCode);
+    RecordView inner = rec.View();
+    WriteTarHeader(inner, operation, id);
+    uint8_t sent[kHeaderSize];
+    std::memcpy(sent, inner.Data(), kHeaderSize);
+    WriteWrapper(rec.Message(), size);
+
+    const bool delivered = SendHostRequest(0, VX_REQ_SERVICE_OPERATION, rec.Message());
+    // The header past what the host hands back stays as it was sent (all of
+    // it when the host did not take the request).
+    const uint32_t length = delivered ? AnsweredLength(rec.Message(), size) : 0;
+    if (length < kHeaderSize) std::memcpy(inner.Data() + length, sent + length, kHeaderSize - length);
+    if (!delivered) {
+        inner.SetU32(kSize, size);
+        SetResultCode(errorCode, kErrTransport);
+        return kFailed;
+    }
+    return TarResult(inner, size, errorCode);
 }
 
 std::string GetTarErrorText(int32_t baseIndex, int32_t errorCode) {

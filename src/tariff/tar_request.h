@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,16 +101,22 @@ inline constexpr uint32_t kServicesSize = 1025; // char[1025]
 
 }  // namespace tar
 
-// An inner record: zero-filled over its whole size, Size set.
+// An inner record made where it travels: inside the host message of request
+// 0x50001, which is allocated once around it. The record is zero-filled over
+// its whole size (at least the 4 bytes of its Size field) with Size set; the
+// message's own fields are written when it is sent.
 class tTarRequest {
 public:
     explicit tTarRequest(uint32_t size);
-    RecordView View() { return {bytes_.data(), static_cast<uint32_t>(bytes_.size())}; }
-    void* Data() { return bytes_.data(); }
-    uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
+    RecordView View() { return {Data(), size_}; }
+    uint8_t* Data() { return bytes_.get() + tar::kWrapperRecord; }
+    uint32_t Size() const { return size_; }
+    // The host message around the record: size_ + kWrapperExtra bytes.
+    uint8_t* Message() { return bytes_.get(); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::unique_ptr<uint8_t[]> bytes_;
+    uint32_t size_;
 };
 
 // The one entry to the tariff and directory service. `rec` spans the record
@@ -125,6 +132,15 @@ private:
 // the host does not take: result 3, error code 1. Otherwise the error code is
 // the record's. `errorCode` may be null.
 int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id,
+                       int32_t* errorCode = nullptr);
+// The same for a record made inside its message: the message is sent as it
+// stands, so the host answers into the record itself and nothing is copied
+// either way (a record whose Size no longer spans it goes the copying way).
+// The answer is taken as the host leaves the record, with its Size as the
+// plug-in set it, and the header fields beyond a shorter length the host
+// reports at +9 as they were sent: an answer that does not reach the result
+// still fails. Bytes past such a length are the host's.
+int32_t SendTarRequest(int32_t operation, tTarRequest& rec, req::tServiceId id,
                        int32_t* errorCode = nullptr);
 
 // Request 0x50002: the host's words for a tariff error code; empty when the

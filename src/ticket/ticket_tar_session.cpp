@@ -47,7 +47,7 @@ void tTicketBlankTarSession::LoadSalePlaces() {
     RecordView view = rec.View();
     view.SetI32(kFive, kFiveValue);
     PrepareSlots(view, kSlots);
-    if (SendTarRequest(tar::kOpListSalePlaces, view, GetServiceId()) != tar::kOk) return;
+    if (SendTarRequest(tar::kOpListSalePlaces, rec, GetServiceId()) != tar::kOk) return;
 
     std::vector<std::pair<std::string, int32_t>> places;
     const int32_t filled = FilledSlots(view, kSlots);
@@ -103,7 +103,7 @@ bool tTicketBlankTarSession::AuthorizeTicket(int32_t ticketNumber, std::string_v
     block.SetI32(tb::kSalePlaceId, SalePlaceIdOf(salePlace));
     block.SetI32(tb::kDefaultValue, tb::kDefaultValueSent);
 
-    const bool ok = SendTarRequest(tar::kOpAuthorizeTicket, view, id, &code) == tar::kOk;
+    const bool ok = SendTarRequest(tar::kOpAuthorizeTicket, rec, id, &code) == tar::kOk;
     if (ok) {
         AccountState = (mode & 1) != 0 ? tar::kAccountViewing : tar::kAccountActive;
         TicketNumber = block.I32(tb::kNumber);
@@ -133,7 +133,7 @@ bool tTicketBlankTarSession::AddCash(int32_t currencyId, int64_t amount) {
     view.SetI64(kAmount, amount);
     view.SetI32(kCurrencyId, currencyId);
     view.SetDouble(kTime, Now());
-    return SendTarRequest(tar::kOpAddCash, view, id) == tar::kOk;
+    return SendTarRequest(tar::kOpAddCash, rec, id) == tar::kOk;
 }
 
 }  // namespace vx

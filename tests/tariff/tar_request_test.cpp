@@ -37,22 +37,35 @@ protected:
     test::PluginSession session{host};
 };
 
+// A record is sent through its view (copied into a message of its own) or
+// as made inside its message (sent as it stands): the host sees the same.
+int32_t Send(bool inPlace, int32_t operation, tTarRequest& rec, int32_t* code = nullptr) {
+    return inPlace ? SendTarRequest(operation, rec, kId, code) : SendTarRequest(operation, rec.View(), kId, code);
+}
+
 TEST_F(TarRequestTest, WrapsTheRecordInTheHostMessage) {
     FakeTariff tariff(host);
-    tTarRequest rec = MakeRecord();
-    SendTarRequest(tar::kOpQueryCost, rec.View(), kId);
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through the view");
+        host.ClearRequests();
+        tTarRequest rec = MakeRecord();
+        Send(inPlace, tar::kOpQueryCost, rec);
+        // Sent again: the message's own fields are written afresh.
+        host.ClearRequests();
+        Send(inPlace, tar::kOpQueryCost, rec);
 
-    auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].Handle, 0u);
-    std::vector<uint8_t> expected(kRecSizeUsed + 14, 0);
-    RecordView message(expected.data(), static_cast<uint32_t>(expected.size()));
-    message.SetU32(0, kRecSizeUsed + 14);
-    message.SetU32(9, kRecSizeUsed);
-    auto inner = test::ExpectedTarRecord(kRecSizeUsed, tar::kOpQueryCost, kId,
-                                         [](RecordView& v) { v.SetI32(kField, 0x11223344); });
-    std::memcpy(expected.data() + 13, inner.data(), inner.size());
-    EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
+        auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Handle, 0u);
+        std::vector<uint8_t> expected(kRecSizeUsed + 14, 0);
+        RecordView message(expected.data(), static_cast<uint32_t>(expected.size()));
+        message.SetU32(0, kRecSizeUsed + 14);
+        message.SetU32(9, kRecSizeUsed);
+        auto inner = test::ExpectedTarRecord(kRecSizeUsed, tar::kOpQueryCost, kId,
+                                             [](RecordView& v) { v.SetI32(kField, 0x11223344); });
+        std::memcpy(expected.data() + 13, inner.data(), inner.size());
+        EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
+    }
 }
 
 TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
@@ -61,11 +74,68 @@ TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
         rec.SetI32(kField + 4, 99);
         return FakeTariff::Reply{5, 0x0300000A};
     });
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through the view");
+        tTarRequest rec = MakeRecord();
+        int32_t code = 0;
+        EXPECT_EQ(Send(inPlace, tar::kOpQueryCost, rec, &code), 5);
+        EXPECT_EQ(code, 0x0300000A);
+        EXPECT_EQ(rec.View().I32(kField + 4), 99);
+        EXPECT_EQ(rec.View().U32(tar::kSize), kRecSizeUsed);
+    }
+}
+
+// A record whose Size was cut below what it was made with travels in a
+// message of that Size, its spare byte zero, and comes back whole.
+TEST_F(TarRequestTest, InPlaceARecordCutShortIsSentAtItsSize) {
+    FakeTariff tariff(host);
     tTarRequest rec = MakeRecord();
-    int32_t code = 0;
-    EXPECT_EQ(SendTarRequest(tar::kOpQueryCost, rec.View(), kId, &code), 5);
-    EXPECT_EQ(code, 0x0300000A);
-    EXPECT_EQ(rec.View().I32(kField + 4), 99);
+    rec.View().SetU32(tar::kSize, 52);
+    rec.View().SetByte(52, 0x5A);
+    SendTarRequest(tar::kOpQueryCost, rec, kId);
+    auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].Record.size(), 52u + 14);
+    EXPECT_EQ(sent[0].Record[13 + 52], 0);
+    EXPECT_EQ(rec.View().U32(tar::kSize), 52u);
+    EXPECT_EQ(rec.View().Byte(52), 0x5A);
+}
+
+// Made inside its message, the record is the host's answer: the length the
+// host reports decides only how much of the header counts as answered.
+TEST_F(TarRequestTest, InPlaceTheHeaderPastAShortAnswerStaysAsSent) {
+    struct Case {
+        const char* name;
+        int32_t length;
+        int32_t result;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"whole record", int32_t(kRecSizeUsed), 0, 0},
+        {"beyond the record", int32_t(kRecSizeUsed) + 1000, 0, 0},
+        {"up to the result", 32, 0, 0},
+        {"up to the error code", 28, 3, 0},
+        {"only part of the header", 20, 3, 1},
+        {"negative", -1, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The host scribbles over its whole message, a new Size included.
+        host.On(VX_REQ_SERVICE_OPERATION, [&c](vx_handle_t, RecordView* rec, int32_t*) {
+            rec->Fill(13, rec->Size() - 13, 0);
+            rec->SetU32(13 + tar::kSize, 5000);
+            rec->SetI32(13 + kField, 77);
+            rec->SetI32(9, c.length);
+            return true;
+        });
+        tTarRequest rec = MakeRecord();
+        int32_t code = -1;
+        EXPECT_EQ(SendTarRequest(5, rec, kId, &code), c.result);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(rec.View().U32(tar::kSize), kRecSizeUsed);
+        EXPECT_EQ(rec.View().I32(tar::kOperation), c.length >= 8 ? 0 : 5);
+        EXPECT_EQ(rec.View().I32(kField), 77);  // the host's, whatever it reports
+    }
 }
 
 // The ways a request comes to nothing: the result and error code each gives,
@@ -119,6 +189,35 @@ TEST_F(TarRequestTest, FailuresGiveTheirResultAndErrorCode) {
              return r;
          },
          3, 1, 0},
+        // The same, made inside the message.
+        {"47 bytes in place",
+         [](int32_t* c) {
+             tTarRequest rec(47);
+             return SendTarRequest(5, rec, kId, c);
+         },
+         1, 4, 0},
+        {"Size beyond the buffer in place",
+         [](int32_t* c) {
+             tTarRequest rec(kRecSizeUsed);
+             rec.View().SetU32(tar::kSize, kRecSizeUsed + 1);
+             return SendTarRequest(5, rec, kId, c);
+         },
+         3, 1, 0},
+        {"host refuses in place",
+         [&](int32_t* c) {
+             tariff.SetDelivered(false);
+             tTarRequest rec(kRecSizeUsed);
+             int32_t r = SendTarRequest(5, rec, kId, c);
+             tariff.SetDelivered(true);
+             return r;
+         },
+         3, 1, 1},
+        {"host leaves it unprocessed in place",
+         [](int32_t* c) {
+             tTarRequest rec(kRecSizeUsed);
+             return SendTarRequest(5, rec, kId, c);
+         },
+         3, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
