@@ -2,9 +2,14 @@
 // hourly files under "Logs" beside the host program. The size of each file
 // is noted when the run first reaches its hour, and only lines written after
 // that are reported.
+//
+// The log folder is found once, a file's name is made once per hour, and
+// each file stays open from the first time it is found: a tick with nothing
+// new costs one read per file.
 #pragma once
 
-#include <map>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +28,20 @@ public:
     std::vector<std::string> NewLines();
 
 private:
-    std::string PathAt(vx::TDateTime t) const;
+    struct File {
+        std::string path;
+        std::ifstream in;     // open once the file exists
+        std::string pending;  // read after the last line end: a line still being written
+    };
+
+    std::string PathAt(vx::TDateTime t);
+    static bool Open(File& file);
 
     std::string plugin_;
-    std::vector<std::string> order_;                // files in the order they were marked
-    std::map<std::string, std::size_t> position_;   // bytes already reported
+    std::string folder_;                        // "Logs" beside the host program, once known
+    bool marked_ = false;
+    vx::DateTimeParts markedHour_;              // the hour Mark last saw
+    std::vector<std::unique_ptr<File>> files_;  // in the order they were marked
 };
 
 }  // namespace hostsim
