@@ -24,4 +24,13 @@ if(TARGET hostsim)
               --scenario ${_n})
     set_tests_properties(scenario_${_n} scenario_${_n}_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   endforeach()
+  # Scenarios with a mistake: exit code 2, the line, the plug-in finalised.
+  file(GLOB _vx_mistakes CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/mistakes/*.scn)
+  foreach(_f ${_vx_mistakes})
+    get_filename_component(_n ${_f} NAME_WE)
+    add_test(NAME scenario_mistake_${_n}
+      COMMAND ${CMAKE_COMMAND} -DHOSTSIM=$<TARGET_FILE:hostsim> -DSCENARIO=${_f}
+              -P ${CMAKE_CURRENT_LIST_DIR}/check_mistake.cmake)
+    set_tests_properties(scenario_mistake_${_n} PROPERTIES RESOURCE_LOCK hostsim_logs)
+  endforeach()
 endif()

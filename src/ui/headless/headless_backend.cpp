@@ -176,9 +176,12 @@ bool tHeadlessBackend::Apply(tForm& form, const tOperatorEvent& ev) {
             tPopupMenu* menu = form.PopupMenu();
             if (!menu) return Fail("the window has no menu");
             tMenuItem* item = menu->Find(ev.text);
-            if (!item)
+            if (!item)  // by caption: the operator sees the visible items only
                 for (const auto& i : menu->Items())
-                    if (StripAccelerator(i->caption) == ev.text) item = i.get();
+                    if (i->visible && StripAccelerator(i->caption) == ev.text) {
+                        item = i.get();
+                        break;
+                    }
             if (!item) return Fail("no menu item " + ev.text);
             if (menu->OnPopup) menu->OnPopup(*menu);
             if (item->visible && item->enabled) item->Click();
