@@ -16,6 +16,7 @@
 #include "clock_hook.h"
 #include "data_set.h"
 #include "host.h"
+#include "input_file.h"
 #include "log_watch.h"
 #include "operator.h"
 #include "platform/cp1251.h"
@@ -47,8 +48,9 @@ int Usage(int code) {
           "  --show-scenario NAME print a built-in scenario, to copy and change it\n"
           "  --show-data          print the built-in data set, to copy and change it\n"
           "\n"
-          "Exit codes: 0 played; 1 the plug-in or a file cannot be loaded; 2 a mistake in\n"
-          "the options, the data or the scenario; 3 played, but the money does not add up.");
+          "Exit codes: 0 played; 1 the plug-in or a file cannot be loaded (or is larger\n"
+          "than 16 MB); 2 a mistake in the options, the data or the scenario (not UTF-8\n"
+          "included); 3 played, but the money does not add up.");
     return code;
 }
 
@@ -56,12 +58,6 @@ const hostsim::BuiltInText* FindBuiltIn(std::string_view name) {
     for (const auto& s : hostsim::BuiltInScenarios())
         if (s.name == name) return &s;
     return nullptr;
-}
-
-std::string ReadFile(const std::string& path) {
-    auto bytes = vx::ReadFileBytes(path);
-    if (!bytes) throw std::runtime_error("cannot read " + path);
-    return *bytes;
 }
 
 }  // namespace
@@ -122,11 +118,14 @@ int main(int argc, char** argv) {
     hostsim::Scenario scenario;
     try {
         data = dataPath.empty() ? hostsim::ParseDataSet(hostsim::BuiltInData(), "built-in data")
-                                : hostsim::ParseDataSet(ReadFile(dataPath), vx::ExtractFileName(dataPath));
+                                : hostsim::ParseDataSet(hostsim::ReadInputFile(dataPath), vx::ExtractFileName(dataPath));
         if (const auto* s = FindBuiltIn(scenarioArg))
             scenario = hostsim::ParseScenario(s->text, std::string(s->name));
         else
-            scenario = hostsim::ParseScenario(ReadFile(scenarioArg), vx::ExtractFileName(scenarioArg));
+            scenario = hostsim::ParseScenario(hostsim::ReadInputFile(scenarioArg), vx::ExtractFileName(scenarioArg));
+    } catch (const hostsim::InputFileError& e) {
+        std::fprintf(stderr, "hostsim: %s\n", e.what());
+        return e.ExitCode();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hostsim: %s\n", e.what());
         return 2;

@@ -38,11 +38,10 @@ constexpr uint32_t kSize = 2300, kAnswer = 64, kCount = 72, kOffset = 76, kEntry
                    kServices = 73;
 }
 namespace cost {
-constexpr uint32_t kSize = 1206, kMode = 52, kNumber = 56, kServices = 125, kTimeAt = 1174, kDurationAt = 1178,
-                   kCostAt = 1182;
+constexpr uint32_t kSize = 1206, kNumber = 56, kServices = 125, kDurationAt = 1178, kCostAt = 1182;
 }
 namespace service_cost {
-constexpr uint32_t kSize = 1190, kNumber = 64, kServices = 133, kCost = 1178;
+constexpr uint32_t kSize = 1190, kServices = 133, kCost = 1178;
 }
 namespace create {
 constexpr uint32_t kSize = 1328, kMode = 48, kNumber = 64, kServices = 133, kHandle = 1166, kPeriod = 1170,
@@ -50,7 +49,7 @@ constexpr uint32_t kSize = 1328, kMode = 48, kNumber = 64, kServices = 133, kHan
 constexpr int32_t kPartyA = 2;
 }  // namespace create
 namespace start {
-constexpr uint32_t kSize = 1194, kHandle = 48, kNow = 52, kNumber = 80, kServices = 149, kValue16 = 1178,
+constexpr uint32_t kSize = 1194, kHandle = 48, kNow = 52, kServices = 149, kValue16 = 1178,
                    kValue20 = 1182, kAllowed = 1186;
 }
 namespace update {
