@@ -300,7 +300,12 @@ void StringList::Delete(int index) {
         ++head_;
         if (head_ >= kMinHeadToCompact && head_ * 2 >= lines_.size()) {
             lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(head_));
-            if (indexed_) ShiftSlots(-static_cast<std::ptrdiff_t>(head_));
+            // A table made for many more names than are left is made anew,
+            // for what is left, at the next look-up.
+            if (indexed_ && names_.size() > 8 * (nameCount_ + 1))
+                Stale();
+            else if (indexed_)
+                ShiftSlots(-static_cast<std::ptrdiff_t>(head_));
             head_ = 0;
         }
     } else {

@@ -189,6 +189,17 @@ TEST(StringList, LinesComeAndGoAtTheFront) {
     l.Delete(l.Count() - 1);
     EXPECT_EQ(l.IndexOfName("n49"), 31);
     EXPECT_EQ(l.Value("n49"), "149");
+
+    // Names all different, most of them taken off the front: the index
+    // shrinks with the list on the way.
+    StringList d;
+    for (int i = 0; i < 400; ++i) d.Add("k" + std::to_string(i) + "=" + std::to_string(i));
+    for (int i = 0; i < 390; ++i) {
+        d.SetValue("K" + std::to_string(i), "");
+        ASSERT_EQ(d.IndexOfName("k" + std::to_string(i)), -1) << i;
+        ASSERT_EQ(d.IndexOfName("k399"), 398 - i) << i;
+    }
+    EXPECT_EQ(d.Strings().front(), "k390=390");
 }
 
 TEST(StringList, TextJoinsAndSplitsLines) {
