@@ -158,7 +158,13 @@ std::string TarText(const RecordView& rec, uint32_t off, uint32_t size) {
 void PrepareSlots(RecordView rec, const tTarSlots& slots) {
     rec.SetI32(slots.CountOff, slots.Asked);
     rec.SetI32(slots.OffsetOff, static_cast<int32_t>(slots.First));
-    for (int32_t i = 0; i < slots.Prepared; ++i) InitServiceRecord(SlotView(rec, slots, i).Data(), slots.SlotSize);
+    // Records are made zero-filled: zeroing a thousand slots again would
+    // cost as much as making the record.
+    for (int32_t i = 0; i < slots.Prepared; ++i) {
+        const uint64_t off = uint64_t(slots.First) + uint64_t(slots.SlotSize) * uint64_t(i);
+        if (!rec.Contains(off, slots.SlotSize)) throw RecordBoundsError("slot outside the record");
+        rec.SetU32(static_cast<uint32_t>(off), slots.SlotSize);
+    }
 }
 
 int32_t FilledSlots(const RecordView& rec, const tTarSlots& slots) {

@@ -177,7 +177,9 @@ struct tTarSlots {
     constexpr uint32_t End() const { return First + SlotSize * static_cast<uint32_t>(Prepared); }
 };
 
-// Writes the count asked and the first-slot offset and prepares every slot.
+// Writes the count asked and the first-slot offset and prepares every slot
+// by writing its size: the slots must be zero already, as a record is made
+// (tTarRequest). Raises at the first slot outside the record.
 void PrepareSlots(RecordView rec, const tTarSlots& slots);
 // The number of slots the host filled: its answer clamped to 0..Asked and to
 // the slots that lie inside the record.

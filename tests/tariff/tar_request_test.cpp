@@ -309,6 +309,11 @@ TEST(TarSlots, AnsweredCountIsClampedToTheSlotsOffered) {
     shorter.SetI32(48, 4);
     EXPECT_EQ(FilledSlots(shorter, slots), 2);
     EXPECT_THROW(SlotView(shorter, slots, 2), RecordBoundsError);
+    // Preparing slots that do not fit stops at the first of them.
+    std::vector<uint8_t> cut(56 + 25, 0);
+    EXPECT_THROW(PrepareSlots(RecordView(cut.data(), uint32_t(cut.size())), slots), RecordBoundsError);
+    EXPECT_EQ(RecordView(cut.data(), uint32_t(cut.size())).I32(66), 10);
+    EXPECT_EQ(cut[76], 0);
 }
 
 TEST(TarTimes, CutToSecondsTruncatesAndMinuteMiddleCentresTheMinute) {
