@@ -17,9 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "blank/blank_history.h"
 #include "blank/conversions.h"
 #include "platform/datetime.h"
@@ -31,6 +33,14 @@ namespace {
 
 using benchmark::Counter;
 
+// Names of one length at every size ("Item00042"), so that no size meets
+// more names of the length it compares with than another.
+std::string Numbered(const char* stem, int i) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05d", i);
+    return stem + std::string(digits);
+}
+
 void PerItem(benchmark::State& state, double items) {
     state.counters["per_item"] = Counter(items, Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
@@ -38,7 +48,7 @@ void PerItem(benchmark::State& state, double items) {
 std::string Items(int count, bool reversed, bool extra) {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(count) + 1);
-    for (int i = 0; i < count; ++i) items.push_back("Item" + std::to_string(i));
+    for (int i = 0; i < count; ++i) items.push_back(Numbered("Item", i));
     if (reversed) std::reverse(items.begin(), items.end());
     if (extra) items.emplace_back("Extra");
     return vx::CommaText(items);
@@ -56,7 +66,10 @@ void BM_SetOrderedServices(benchmark::State& state) {
     }
     PerItem(state, 2.0 * n);
 }
-BENCHMARK(BM_SetOrderedServices)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetOrderedServices)
+    ->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 void BM_StringListDeleteByName(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -64,8 +77,8 @@ void BM_StringListDeleteByName(benchmark::State& state) {
     std::vector<std::string> names;
     vx::StringList full;
     for (int i = 0; i < n; ++i) {
-        names.push_back("Name" + std::to_string(i));
-        full.Add(names.back() + "=value " + std::to_string(i));
+        names.push_back(Numbered("Name", i));
+        full.Add(names.back() + "=" + Numbered("value ", i));
     }
     if (lastFirst) std::reverse(names.begin(), names.end());
     for (auto _ : state) {
@@ -81,7 +94,8 @@ void BM_StringListDeleteByName(benchmark::State& state) {
 }
 BENCHMARK(BM_StringListDeleteByName)
     ->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 // The compact form of `hours` hour groups of four entries each, the newest
 // hour first (as a text written by another program may hold them).
@@ -106,19 +120,22 @@ void BM_HistoryLoadNewestFirst(benchmark::State& state) {
     }
     PerItem(state, entries);
 }
-BENCHMARK(BM_HistoryLoadNewestFirst)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryLoadNewestFirst)
+    ->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 void BM_TopServiceColumn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     vx::tTicketMTF blank(0, 0, 1, 0);
-    // A catalogue of 30 services, one of them in every hundred items.
+    // A catalogue of 30 services, one of them in every hundred items; the
+    // other items are as long as the catalogue's names.
     for (int i = 0; i < 30; ++i)
-        blank.ServiceCatalogue->Add("Service" + std::to_string(i),
-                                    vx::PackServiceEntry({0, static_cast<uint8_t>(i + 1), 16}));
+        blank.ServiceCatalogue->Add(Numbered("Serv", i), vx::PackServiceEntry({0, static_cast<uint8_t>(i + 1), 16}));
     std::vector<std::string> services, notes;
     for (int i = 0; i < n; ++i) {
-        services.push_back(i % 100 == 50 ? "Service" + std::to_string(i % 30) : "Item" + std::to_string(i));
-        notes.push_back("Note" + std::to_string(i));
+        services.push_back(i % 100 == 50 ? Numbered("Serv", i % 30) : Numbered("Item", i));
+        notes.push_back(Numbered("Note", i));
     }
     blank.OrderedServices = vx::CommaText(services);
     blank.SLNotes = vx::CommaText(notes);
@@ -128,7 +145,10 @@ void BM_TopServiceColumn(benchmark::State& state) {
     }
     PerItem(state, 2.0 * n);
 }
-BENCHMARK(BM_TopServiceColumn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TopServiceColumn)
+    ->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 void BM_LoadTextOfUnknownKeys(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
@@ -136,7 +156,7 @@ void BM_LoadTextOfUnknownKeys(benchmark::State& state) {
     source.DestPlace = "Place";
     std::string text = source.SaveToText();
     for (int i = 0; text.size() < bytes; ++i)
-        text += "Unknown.Key." + std::to_string(i) + "=a value the blank does not read\r\n";
+        text += Numbered("Unknown.Key.", i) + "=a value the blank does not read\r\n";
     vx::tTicketMTF blank(0, 0, -1, -1);
     for (auto _ : state) {
         blank.LoadFromText(text);
@@ -144,6 +164,9 @@ void BM_LoadTextOfUnknownKeys(benchmark::State& state) {
     }
     state.counters["per_byte"] = Counter(double(text.size()), Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
-BENCHMARK(BM_LoadTextOfUnknownKeys)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTextOfUnknownKeys)
+    ->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 }  // namespace

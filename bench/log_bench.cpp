@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench_stats.h"
 #include "log/file_log.h"
 #include "log/plugin_log.h"
 #include "platform/datetime.h"
@@ -92,6 +93,9 @@ void BM_LogLineAgainstRawLoop(benchmark::State& state) {
     state.counters["log_us"] = n > 0 ? logSeconds / double(n) * 1e6 : 0;
     state.counters["ratio"] = rawSeconds > 0 ? logSeconds / rawSeconds : 0;
 }
-BENCHMARK(BM_LogLineAgainstRawLoop)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogLineAgainstRawLoop)
+    ->Arg(100)->Arg(1000)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_stats.h"
 #include "log/file_log.h"
 #include "log_watch.h"
 #include "platform/datetime.h"
@@ -48,6 +49,9 @@ void BM_LogWatchTick(benchmark::State& state) {
     std::remove(file.c_str());
     state.counters["lines_read"] = double(seen) / double(state.iterations());
 }
-BENCHMARK(BM_LogWatchTick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogWatchTick)
+    ->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "platform/record_view.h"
 #include "tariff/tar_request.h"
 #include "ticket/ticket_mtf.h"
@@ -82,7 +83,8 @@ void BM_CreateTicketBlank(benchmark::State& state) {
 BENCHMARK(BM_CreateTicketBlank)
     ->ArgNames({"places", "account"})
     ->Args({10, 0})->Args({10, 1})->Args({100, 0})->Args({100, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 // The number after `"key": ` in the child's JSON report, or a negative one.
 double JsonNumber(const std::string& json, const std::string& key) {
@@ -130,6 +132,7 @@ void BM_CreateTicketBlankFreshProcess(benchmark::State& state) {
 BENCHMARK(BM_CreateTicketBlankFreshProcess)
     ->ArgNames({"places", "account"})
     ->Args({10, 0})->Args({10, 1})->Args({100, 0})->Args({100, 1})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 }  // namespace

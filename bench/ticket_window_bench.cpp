@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "frame/plugin_info.h"
 #include "platform/datetime.h"
 #include "platform/record_view.h"
@@ -100,7 +101,10 @@ void BM_TicketWindowRefreshAll(benchmark::State& state) {
     }
     for (auto _ : state) w.window->RefreshAll();
 }
-BENCHMARK(BM_TicketWindowRefreshAll)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TicketWindowRefreshAll)
+    ->Arg(20)->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 void BM_TicketWindowTypeChar(benchmark::State& state) {
     const bool phones = state.range(1) != 0;
@@ -139,6 +143,7 @@ void BM_TicketWindowTypeChar(benchmark::State& state) {
 BENCHMARK(BM_TicketWindowTypeChar)
     ->ArgNames({"entries", "phones"})
     ->Args({20, 0})->Args({200, 0})->Args({20, 1})->Args({200, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", vx_bench::Fastest);
 
 }  // namespace
