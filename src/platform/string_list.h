@@ -5,12 +5,14 @@
 // Names compare without regard to letter case (CP1251 rules) and the first
 // line of a name wins. Name look-ups go through an index holding, per name,
 // the position of its first line and how many lines bear it. Adding a line
-// at the end, and deleting or inserting at either end, keep the index as it
-// is (the first line is deleted by moving where the lines start, not by
-// moving the lines); any other change only marks it stale, and the next
-// look-up builds it anew in one pass. So loading, saving, and emptying a
-// list name by name stay linear. A look-up may thus change the index: like
-// every other use, it is for one thread at a time.
+// at the end, replacing a line, deleting at either end, and inserting at the
+// start where deletions there left room keep the index current, unless they
+// take away the first of several lines of one name (the first line is
+// deleted by moving where the lines start, not by moving the lines); any
+// other change only marks it stale, and the next look-up builds it anew in
+// one pass. So loading, saving, and emptying a list name by name stay
+// linear. A look-up may thus change the index: like every other use, it is
+// for one thread at a time.
 //
 // Comma text: items are separated by commas; outside double quotes blanks and
 // control characters also end an item; an item in double quotes may hold
