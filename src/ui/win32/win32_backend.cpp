@@ -113,9 +113,12 @@ bool HandleKeys(tControl& c, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
             // The host's loop translated the key before dispatching it: its
             // characters wait in the queue already. They belong to this key
             // and follow it only when the dispatcher lets the key through.
+            // Only the character messages: the range between them holds the
+            // system keys, which are keys of their own (Alt, then Down).
             std::vector<tKeyEvent> chars;
             MSG m;
-            while (PeekMessageW(&m, h, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE))
+            while (PeekMessageW(&m, h, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
+                   PeekMessageW(&m, h, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE))
                 chars.push_back(TranslateKeyMessage(m.message, uint32_t(m.wParam), uint32_t(m.lParam), KeyState()));
             bool consumed = DeliverKeyPress(*f, down, chars);
             // The history box scrolls with the keys nobody used.
