@@ -78,6 +78,65 @@ typedef struct vx_operator_api {
 
 typedef const vx_operator_api *(*VX_OperatorApi_t)(void);
 
+#ifdef _WIN32
+/*
+ * Windows: a host in the same process reads the plug-in's windows through a
+ * registered window message that every form window of the plug-in answers:
+ *
+ *   UINT query = RegisterWindowMessageW(VX_OPERATOR_QUERY_NAME);
+ *   SendMessageW(form_window, query, VX_QUERY_..., (LPARAM)&the_struct);
+ *
+ * It answers 1 when the window is one of the plug-in's forms and the query
+ * was answered, else 0. Only observation goes this way: the operator's input
+ * reaches the windows as input messages through the thread's queue. The
+ * message must be sent from the plug-in's own thread (the structures are
+ * pointers into the sender); sent from elsewhere it is refused.
+ */
+#define VX_OPERATOR_QUERY_NAME L"VexorinOperatorQuery"
+
+enum vx_operator_query {
+    VX_QUERY_DESCRIBE = 1, /* vx_query_text: the form written down (as describe_window does) */
+    VX_QUERY_FIND = 2,     /* vx_query_find: where the operator clicks a control */
+    VX_QUERY_FORM = 3      /* vx_query_form: the form's modal state */
+};
+
+typedef struct vx_query_text {
+    char *buffer;   /* receives the text (Windows-1251), NUL-terminated, cut to `size` */
+    int32_t size;
+    int32_t length; /* out: the length of the whole text, without the NUL */
+} vx_query_text;
+
+/* What VX_QUERY_FIND looks for, in the form the message is sent to. */
+enum vx_find_what {
+    VX_FIND_CONTROL = 1,    /* the control named `text` */
+    VX_FIND_BUTTON = 2,     /* the shown button with this name or caption (without '&') */
+    VX_FIND_LIST = 3,       /* the list an entry is picked from: the focused list, else the first shown */
+    VX_FIND_CHECK_LIST = 4, /* the same among check lists */
+    VX_FIND_MENU_ITEM = 5   /* the item of the form's popup menu with this name or caption */
+};
+
+typedef struct vx_query_find {
+    int32_t what;     /* vx_find_what */
+    const char *text; /* Windows-1251, NUL-terminated */
+    /* out: the window to click and the point in its client area (for a
+     * control that has no window of its own, the nearest window it lies in
+     * and its centre there); a list's window and its number of entries; a
+     * menu item's caption (with its '&'). `window` stays null when there is
+     * nothing to click; `error` then says why. */
+    void *window;
+    int32_t x, y;
+    int32_t count;
+    char caption[256];
+    char error[256];
+} vx_query_find;
+
+typedef struct vx_query_form {
+    int32_t modal;        /* out: 1 while the form is shown modally */
+    int32_t modal_result; /* out: its modal result (1 OK, 2 Cancel ...) */
+    int32_t timers;       /* out: how many of its timers run */
+} vx_query_form;
+#endif
+
 #ifdef __cplusplus
 }
 #endif

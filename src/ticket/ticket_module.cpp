@@ -3,6 +3,10 @@
 #include "order/order_dialogs.h"
 #include "windows/ticket_window.h"
 #include "windows/window_dialogs.h"
+#ifdef _WIN32
+#include "ui/win32/win32_operator.h"
+#include "windows/window_text.h"
+#endif
 
 namespace vx {
 namespace {
@@ -24,6 +28,10 @@ struct TicketModule {
         RegisterPlugin(&TicketMTFClass(), &kTicketWindowClass, OnTicketStart, OnTicketStop, nullptr);
         // The blanks' questions go to the plug-in's own dialogs.
         SetOrderDialogs(std::make_unique<tWindowDialogs>());
+#ifdef _WIN32
+        // A host in the process reads the windows as the operator sees them.
+        ui::win32::SetFormDescriber([](ui::tForm& f) { return DescribeWindow(f); });
+#endif
     }
 };
 const TicketModule kRegistration;

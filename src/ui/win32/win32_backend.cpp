@@ -818,9 +818,11 @@ LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             b.SyncFocus(f);
             return 0;
         default:
-            // The windows' private messages (the page-turning message ...).
+            // The windows' private messages (the page-turning message ...)
+            // answer 1 when the window took them.
             if (msg >= WM_USER && msg < WM_APP && f.HandleMessage(uint32_t(msg), uintptr_t(wp), intptr_t(lp)))
-                return 0;
+                return 1;
+            if (msg == OperatorQueryMessage()) return AnswerOperatorQuery(f, wp, lp);
             break;
     }
     return DefWindowProcW(h, msg, wp, lp);

@@ -149,6 +149,11 @@ private:
 tWin32Backend& Win32();
 HINSTANCE ModuleInstance();
 
+// The host's query message (vexorin/operator_api.h) and a form's answer
+// (win32_operator.cpp).
+UINT OperatorQueryMessage();
+LRESULT AnswerOperatorQuery(tForm& form, WPARAM kind, LPARAM lp);
+
 // The picture of an image: a bitmap in a memory device context that
 // renderers paint on (DrawHTMLEx takes the HDC) and the parent's WM_PAINT
 // copies to the screen.
