@@ -46,8 +46,10 @@ std::vector<std::string> LogWatch::NewLines() {
         File& file = *f;
         if (!file.in.is_open() && !Open(file)) continue;  // not written yet
         // Whatever was appended since the last read; the end of the file is
-        // looked for afresh every time.
+        // looked for afresh every time (a seek makes every run-time library
+        // look again; some keep the end they saw before).
         file.in.clear();
+        file.in.seekg(0, std::ios::cur);
         char buf[4096];
         do {
             file.in.read(buf, sizeof buf);
