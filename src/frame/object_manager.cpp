@@ -1,5 +1,9 @@
 #include "frame/object_manager.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "blank/rmt_blank.h"
 #include "frame/host_objects.h"
 #include "frame/plugin_error.h"
@@ -29,8 +33,21 @@ tInternalClass::~tInternalClass() {
 }
 
 tObjectManager::~tObjectManager() {
+    // Registration order.
+    std::vector<std::pair<uint64_t, vx_handle_t>> order;
+    order.reserve(entries_.size());
+    for (const auto& entry : entries_) order.emplace_back(entry.second.Order, entry.second.Key);
+    std::sort(order.begin(), order.end());
+    for (const auto& entry : order) {
+        auto object = Unlink(entry.second);
+        try {
+            object.reset();
+        } catch (...) {
+        }
+    }
+    // A destructor may have registered something after all.
     while (!entries_.empty()) {
-        auto object = Unlink(entries_.begin());
+        auto object = Unlink(entries_.begin()->second.Key);
         try {
             object.reset();
         } catch (...) {
@@ -40,34 +57,33 @@ tObjectManager::~tObjectManager() {
 
 const tObjectManager::tObjectManagerItem* tObjectManager::FindEntry(vx_handle_t handle,
                                                                    std::ptrdiff_t* index) const {
-    auto it = handle != 0 ? byKey_.find(handle) : byKey_.end();
-    if (it == byKey_.end()) {
+    const tInternalClass* object = FindObject(handle);
+    if (object == nullptr) {
         if (index != nullptr) *index = -1;
         return nullptr;
     }
-    if (index != nullptr) *index = std::distance(entries_.begin(), Entries::const_iterator(it->second));
-    return &*it->second;
-}
-
-tInternalClass* tObjectManager::FindObject(vx_handle_t handle) const {
-    const auto* entry = FindEntry(handle);
-    return entry != nullptr ? entry->Object.get() : nullptr;
+    const tObjectManagerItem& item = entries_.at(object);
+    if (index != nullptr) {
+        *index = 0;
+        for (const auto& entry : entries_)
+            if (entry.second.Order < item.Order) ++*index;
+    }
+    return &item;
 }
 
 tInternalClass* tObjectManager::Register(vx_handle_t key, std::unique_ptr<tInternalClass> object) {
     auto* raw = object.get();
-    entries_.push_back({key, std::move(object)});
-    auto it = std::prev(entries_.end());
-    byKey_.emplace(key, it);
-    byObject_.emplace(raw, it);
+    entries_.emplace(raw, tObjectManagerItem{key, std::move(object), nextOrder_++});
+    index_.Insert(key, raw);
     return raw;
 }
 
-std::unique_ptr<tInternalClass> tObjectManager::Unlink(Entries::iterator it) {
-    auto object = std::move(it->Object);
-    byKey_.erase(it->Key);
-    byObject_.erase(object.get());
+std::unique_ptr<tInternalClass> tObjectManager::Unlink(vx_handle_t key) {
+    auto it = entries_.find(FindObject(key));
+    if (it == entries_.end()) return nullptr;
+    auto object = std::move(it->second.Object);
     entries_.erase(it);
+    index_.Erase(key);
     return object;
 }
 
@@ -93,7 +109,7 @@ vx_handle_t tObjectManager::IssueBlankHandle() {
     // Non-zero, unique among live entries, never handed out twice.
     do {
         ++nextBlankHandle_;
-    } while (nextBlankHandle_ == 0 || byKey_.count(nextBlankHandle_) != 0);
+    } while (nextBlankHandle_ == 0 || FindObject(nextBlankHandle_) != nullptr);
     return nextBlankHandle_;
 }
 
@@ -106,35 +122,37 @@ tRMTBlank* tObjectManager::CreateBlank(vx_handle_t hostHandle, vx_handle_t sessi
     if (!blank) return nullptr;
     if ((serviceIdLow == -1 && serviceIdHigh == -1) || !blank->LoadSavedData(data, length)) return nullptr;
     auto* raw = blank.get();
-    Register(IssueBlankHandle(), std::move(blank));
+    const vx_handle_t handle = IssueBlankHandle();
+    Register(handle, std::move(blank));
     raw->AfterCreate(data != nullptr);
     raw->SetServiceId(-1, -1);
     return raw;
 }
 
 vx_handle_t tObjectManager::BlankHandle(const tRMTBlank* blank) const {
-    auto it = byObject_.find(blank);
-    return it != byObject_.end() ? it->second->Key : 0;
+    auto it = entries_.find(blank);
+    return it != entries_.end() ? it->second.Key : 0;
 }
 
 bool tObjectManager::Remove(vx_handle_t handle) {
-    auto it = handle != 0 ? byKey_.find(handle) : byKey_.end();
-    if (it == byKey_.end()) return false;
-    Unlink(it->second).release();  // the object lives on with whoever frees it
+    if (handle == 0) return false;
+    auto object = Unlink(handle);
+    if (!object) return false;
+    object.release();  // the object lives on with whoever frees it
     return true;
 }
 
 bool tObjectManager::RemoveObject(const tInternalClass* object) {
-    auto it = byObject_.find(object);
-    if (it == byObject_.end()) return false;
-    Unlink(it->second).release();
+    auto it = entries_.find(object);
+    if (it == entries_.end()) return false;
+    Unlink(it->second.Key).release();
     return true;
 }
 
 bool tObjectManager::Release(vx_handle_t handle) {
-    auto it = handle != 0 ? byKey_.find(handle) : byKey_.end();
-    if (it == byKey_.end()) return false;
-    auto object = Unlink(it->second);
+    if (handle == 0) return false;
+    auto object = Unlink(handle);
+    if (!object) return false;
     try {
         object.reset();
     } catch (...) {

@@ -1,14 +1,16 @@
 // The registry: maps the 32-bit handles of host messages to the plug-in's
-// objects and owns them. Entries keep registration order (shutdown frees them
-// in that order); look-ups are hashed.
+// objects and owns them. A look-up is one step in a flat table from the
+// handle to the object (frame/handle_index.h); entries remember their
+// registration order, in which shutdown frees them.
 #pragma once
 
 #include <cstddef>
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 
+#include "frame/handle_index.h"
 #include "frame/internal_class.h"
 
 namespace vx {
@@ -17,9 +19,13 @@ class tRMTBlank;
 
 class tObjectManager {
 public:
+    // Blank handles are issued in order from this one.
+    static constexpr vx_handle_t kFirstBlankHandle = 0x40000001;
+
     struct tObjectManagerItem {
         vx_handle_t Key;
         std::unique_ptr<tInternalClass> Object;
+        uint64_t Order;  // registration order
     };
 
     tObjectManager() = default;
@@ -27,9 +33,10 @@ public:
     tObjectManager(const tObjectManager&) = delete;
     tObjectManager& operator=(const tObjectManager&) = delete;
 
-    // The entry of the handle and its index in registration order (-1: none).
+    // The entry of the handle and its index in registration order (-1: none);
+    // the index costs a walk over the entries.
     const tObjectManagerItem* FindEntry(vx_handle_t handle, std::ptrdiff_t* index = nullptr) const;
-    tInternalClass* FindObject(vx_handle_t handle) const;
+    tInternalClass* FindObject(vx_handle_t handle) const { return index_.Find(handle); }
 
     // The object registered under the handle, whatever its class, or a new
     // call / connection / session registered under it. Null for a null handle.
@@ -55,15 +62,15 @@ public:
     std::size_t Count() const { return entries_.size(); }
 
 private:
-    using Entries = std::list<tObjectManagerItem>;
     tInternalClass* Register(vx_handle_t key, std::unique_ptr<tInternalClass> object);
-    std::unique_ptr<tInternalClass> Unlink(Entries::iterator it);
+    std::unique_ptr<tInternalClass> Unlink(vx_handle_t key);
     vx_handle_t IssueBlankHandle();
 
-    Entries entries_;
-    std::unordered_map<vx_handle_t, Entries::iterator> byKey_;
-    std::unordered_map<const tInternalClass*, Entries::iterator> byObject_;
-    vx_handle_t nextBlankHandle_ = 0x40000000;
+    tHandleIndex index_;
+    // The entries, by object: each owns its object.
+    std::unordered_map<const tInternalClass*, tObjectManagerItem> entries_;
+    uint64_t nextOrder_ = 0;
+    vx_handle_t nextBlankHandle_ = kFirstBlankHandle - 1;
 };
 
 // The registry of the running plug-in: created by PT_Initialize, freed by

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <set>
 
 #include "blank/rmt_blank.h"
+#include "frame/handle_index.h"
 #include "frame/host_objects.h"
 #include "frame/object_manager.h"
 #include "support/fake_host.h"
@@ -99,6 +103,36 @@ TEST_F(Registry, RemoveKeepsTheObjectAlive) {
     EXPECT_FALSE(registry.Remove(12));
     EXPECT_EQ(call->HostHandle, 12u);  // still a live object, owned by the caller now
     delete call;
+}
+
+// The flat index against a map, over runs of handles, handles that meet in
+// the table (multiples of 65536) and random ones, erased in random order
+// while it grows.
+TEST(HandleIndex, FindsWhatItHoldsThroughGrowthAndErasure) {
+    std::mt19937 random(7);
+    tHandleIndex index;
+    std::map<vx_handle_t, tInternalClass*> expected;
+    auto object = [](vx_handle_t h) { return reinterpret_cast<tInternalClass*>(uintptr_t(h) * 16); };
+    auto add = [&](vx_handle_t h) {
+        if (h == 0 || expected.count(h) != 0) return;
+        index.Insert(h, object(h));
+        expected[h] = object(h);
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (vx_handle_t h = 1; h <= 300; ++h) add(0x40000000u + 300u * round + h);
+        for (vx_handle_t h = 1; h <= 100; ++h) add(h << 16);
+        for (int i = 0; i < 200; ++i) add(random());
+        std::vector<vx_handle_t> keys;
+        for (const auto& e : expected) keys.push_back(e.first);
+        std::shuffle(keys.begin(), keys.end(), random);
+        for (std::size_t i = 0; i < keys.size() / 2; ++i) {
+            index.Erase(keys[i]);
+            expected.erase(keys[i]);
+        }
+        for (const auto& e : expected) ASSERT_EQ(index.Find(e.first), e.second) << std::hex << e.first;
+        for (std::size_t i = 0; i < keys.size() / 2; ++i) ASSERT_EQ(index.Find(keys[i]), nullptr) << std::hex << keys[i];
+    }
+    EXPECT_EQ(index.Find(0), nullptr);
 }
 
 }  // namespace
