@@ -11,6 +11,7 @@
 #include "frame/object_manager.h"
 #include "frame/plugin_info.h"
 #include "frame/records.h"
+#include "frame/reentry.h"
 #include "platform/string_list.h"
 #include "platform/text_util.h"
 
@@ -134,13 +135,18 @@ bool tRMTBlank::ActivateView() {
 bool tRMTBlank::ShowInWindow(int32_t mode) {
     tBlankWindow* window = PluginInfo().Window.get();
     if (window == nullptr) return false;
+    // The window does not change hands under one of the plug-in's dialogs
+    // or in the middle of filling itself (frame/reentry.h).
+    if (PluginDialogOpen() || window->UpdateDepth() > 0) return false;
     if (window->IsVisible()) window->Hide();
     window->SetBlank(this);
     return IsShown() ? window->FocusField(mode) : false;
 }
 
 void tRMTBlank::ReleaseWindow() {
-    if (IsShown()) Window->SetBlank(nullptr);
+    // Whether or not it is visible yet: a window still taking the blank when
+    // the host gives it back must not keep it (frame/reentry.h).
+    if (Window != nullptr && Window->ShownBlank() == this) Window->SetBlank(nullptr);
     Window = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "frame/object_manager.h"
 #include "frame/plugin_info.h"
 #include "frame/records.h"
+#include "frame/reentry.h"
 #include "frame/route_message.h"
 #include "platform/format.h"
 #include "platform/cp1251.h"
@@ -149,6 +150,23 @@ bool ShowInWindow(const Msg& m) {
     return true;
 }
 
+// Whether the window is filling itself from a blank: it does not change
+// hands meanwhile (frame/reentry.h).
+bool WindowUpdating() {
+    const tBlankWindow* window = PluginInfo().Window.get();
+    return window != nullptr && window->UpdateDepth() > 0;
+}
+
+// 0x30029: give the window back; refused (False, code 1) while it fills itself.
+bool ReleaseWindow(const Msg& m) {
+    if (WindowUpdating()) {
+        SetResultCode(m.code, VX_CODE_ERROR);
+        return false;
+    }
+    m.blank.ReleaseWindow();
+    return true;
+}
+
 const Entry kTable[] = {
     {VX_MSG_BLANK_SAVE_TO_BUFFER, 14, SaveToBuffer},
     {VX_MSG_BLANK_GET_PROPERTY, 0, [](const Msg& m) { return m.blank.GetProperty(m.rec, m.code); }},
@@ -195,7 +213,7 @@ const Entry kTable[] = {
     {VX_MSG_BLANK_TALK_ENDED, 14,
      [](const Msg& m) { return m.blank.TalkEnded(m.View().I32(kEndedKind), m.View().Byte(kEndedCause)), true; }},
     {VX_MSG_BLANK_SHOW_IN_WINDOW, 13, ShowInWindow},
-    {VX_MSG_BLANK_RELEASE_WINDOW, 0, [](const Msg& m) { return m.blank.ReleaseWindow(), true; }},
+    {VX_MSG_BLANK_RELEASE_WINDOW, 0, ReleaseWindow},
     {VX_MSG_BLANK_GET_COLUMN_TEXT, 114,
      [](const Msg& m) {
          m.View().SetShortString(kColumnText, kLongText, m.blank.GetColumnText(m.View().I32(kColumnIndex)));
@@ -232,12 +250,78 @@ const Entry* FindEntry(uint32_t code) {
     return nullptr;
 }
 
+// A message for a blank that is in the middle of another operation (the
+// host sent it from inside a request of that operation, or while one of the
+// plug-in's dialogs was open) must not change what the operation works with
+// (its charges, calls, status, history). Reading or storing a value is
+// served at once; an event the blank is told of waits until the operation
+// ends and then runs in the order it came (the answer, True, needs nothing
+// of it); what must answer and would change the blank is refused.
+enum class tWhenBusy { Serve, Wait, Refuse };
+
+tWhenBusy WhenBusy(uint32_t code) {
+    switch (code) {
+        case VX_MSG_BLANK_ACTIVATE_VIEW:
+        case VX_MSG_BLANK_UPDATE_VIEW:
+        case VX_MSG_BLANK_TICK:
+        case VX_MSG_BLANK_HOST_EVENT:
+        case VX_MSG_BLANK_CALL_ATTACHED:
+        case VX_MSG_BLANK_CALL_DETACHED:
+        case VX_MSG_BLANK_CALL_RELEASED:
+        case VX_MSG_BLANK_CALL_DATA_CHANGED:
+        case VX_MSG_BLANK_CALL_STATE_CHANGED:
+        case VX_MSG_BLANK_TALK_STARTED:
+        case VX_MSG_BLANK_RESET_TALK:
+        case VX_MSG_BLANK_START_TALK:
+        case VX_MSG_BLANK_TALK_PROGRESS:
+        case VX_MSG_BLANK_TALK_ENDED:
+        case VX_MSG_BLANK_TALK_ABORTED:
+        case VX_MSG_BLANK_CALL_NUMBER_CHANGED:
+        case VX_MSG_BLANK_SET_VALUE_LIST: return tWhenBusy::Wait;
+        case VX_MSG_BLANK_CALL_ANSWERED:
+        case VX_MSG_BLANK_CHECK_TALK_LIMIT:
+        case VX_MSG_BLANK_CAN_START_TALK:
+        case VX_MSG_BLANK_CAN_ARCHIVE:
+        case VX_MSG_BLANK_CAN_ANNUL:
+        case VX_MSG_BLANK_CAN_POSTPONE:
+        case VX_MSG_BLANK_ARCHIVE:
+        case VX_MSG_BLANK_ANNUL:
+        case VX_MSG_BLANK_POSTPONE: return tWhenBusy::Refuse;
+        default: return tWhenBusy::Serve;
+    }
+}
+
+constexpr std::string_view kBusy = "Бланк занят: операция не завершена!"_cp;
+
+// Refused: False, code 1, the reason in the blank's last error.
+bool RefuseBusy(const Msg& m) {
+    m.blank.LastError = std::string(kBusy);
+    SetResultCode(m.code, VX_CODE_ERROR);
+    return false;
+}
+
+// Waits with a copy of its record; True, code 0 now.
+bool WaitUntilFree(vx_handle_t handle, uint32_t msgCode, const Msg& m) {
+    std::vector<uint8_t> record;
+    if (m.rec != nullptr) {
+        const auto* bytes = static_cast<const uint8_t*>(m.rec);
+        record.assign(bytes, bytes + RecordView::OfRecord(m.rec).Size());
+    }
+    WhenFree(m.blank, [handle, msgCode, record]() mutable {
+        int32_t code = 0;
+        HandleBlankMessage(handle, msgCode, record.empty() ? nullptr : record.data(), &code);
+    });
+    SetResultCode(m.code, VX_CODE_OK);
+    return true;
+}
+
 }  // namespace
 
 bool HandleBlankMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_t* code) {
     SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
     if (handle == 0) {
-        if (msgCode == VX_MSG_BLANK_RELEASE_WINDOW && PluginInfo().Window) PluginInfo().Window->Hide();
+        if (msgCode == VX_MSG_BLANK_RELEASE_WINDOW && PluginInfo().Window && !WindowUpdating())
+            PluginInfo().Window->Hide();
         return false;
     }
     tObjectManager* registry = ObjectManager();
@@ -249,7 +333,21 @@ bool HandleBlankMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_t
     try {
         if (entry->minSize > 0 && !CheckRecordSize(rec, entry->minSize, code)) return false;
         if (entry->minSize == 0) SetResultCode(code, VX_CODE_OK);
-        return entry->handle(Msg{*blank, rec, code});
+        const Msg m{*blank, rec, code};
+        if (blank->Busy > 0) {
+            switch (WhenBusy(msgCode)) {
+                case tWhenBusy::Refuse: return RefuseBusy(m);
+                case tWhenBusy::Wait: return WaitUntilFree(handle, msgCode, m);
+                case tWhenBusy::Serve: break;
+            }
+        }
+        bool result = false;
+        {
+            const tBusyObject busy(*blank);
+            result = entry->handle(m);
+        }
+        ServeWaiting(*blank);
+        return result;
     } catch (...) {
         SetResultCode(code, VX_CODE_SYSTEM_ERROR);
         return false;

@@ -6,6 +6,7 @@
 #include "frame/plugin_error.h"
 #include "frame/plugin_info.h"
 #include "frame/records.h"
+#include "frame/reentry.h"
 #include "frame/route_message.h"
 #include "log/plugin_log.h"
 #include "platform/cp1251.h"
@@ -59,6 +60,11 @@ extern "C" VX_EXPORT vx_bool_t VX_STDCALL PT_Initialize(void* AppHandle, int32_t
     }
     SetResultCode(Code, VX_CODE_SYSTEM_ERROR);
     if (PluginInfo().BlankClass == nullptr) return 0;
+    // Not from inside the plug-in's own work: it would replace the window in use.
+    if (PluginBusy()) {
+        SetResultCode(Code, VX_CODE_ERROR);
+        return 0;
+    }
     std::string message;
     try {
         return Initialize(AppHandle, KindId, KindName, HostCallback, Code) ? 1 : 0;
@@ -74,6 +80,7 @@ extern "C" VX_EXPORT vx_bool_t VX_STDCALL PT_Initialize(void* AppHandle, int32_t
 extern "C" VX_EXPORT vx_bool_t VX_STDCALL PT_ProcessMessage(vx_handle_t Handle, uint32_t MsgCode,
                                                             void* Rec, int32_t* Code) {
     try {
+        const tPluginCall call;
         tMessageHandler handler = PluginInfo().MessageHandler;
         if (handler == nullptr) handler = &RouteMessage;
         return (handler(Handle, MsgCode, Rec, Code) & 0xFF) != 0 ? 1 : 0;
@@ -85,6 +92,11 @@ extern "C" VX_EXPORT vx_bool_t VX_STDCALL PT_ProcessMessage(vx_handle_t Handle, 
 
 extern "C" VX_EXPORT vx_bool_t VX_STDCALL PT_Finalize(int32_t* Code) {
     auto& info = PluginInfo();
+    // Not from inside the plug-in's own work: what waits below would be freed.
+    if (PluginBusy()) {
+        SetResultCode(Code, VX_CODE_ERROR);
+        return 0;
+    }
     SetApplicationHandle(g_previousApplicationHandle);
     info.HostCallback = nullptr;
     bool result = true;
@@ -95,6 +107,8 @@ extern "C" VX_EXPORT vx_bool_t VX_STDCALL PT_Finalize(int32_t* Code) {
         result = false;
     }
     try {
+        // What the host released while the plug-in was busy, then the window.
+        FreeReleasedObjects();
         info.Window.reset();
     } catch (...) {
     }

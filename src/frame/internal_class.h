@@ -16,6 +16,8 @@ public:
 
     // The host's handle of the object; every request about it names this.
     vx_handle_t HostHandle;
+    // Operations in progress on the object (frame/reentry.h).
+    int32_t Busy = 0;
 };
 
 }  // namespace vx

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "blank/blank_window.h"
 #include "blank/rmt_blank.h"
 #include "frame/host_objects.h"
 #include "frame/plugin_error.h"
 #include "frame/plugin_info.h"
+#include "frame/reentry.h"
 
 namespace vx {
 
@@ -29,6 +31,7 @@ void DestroyObjectManager() {
 }
 
 tInternalClass::~tInternalClass() {
+    ForgetWaiting(this);
     if (auto* registry = ObjectManager()) registry->RemoveObject(this);
 }
 
@@ -124,9 +127,16 @@ tRMTBlank* tObjectManager::CreateBlank(vx_handle_t hostHandle, vx_handle_t sessi
     auto* raw = blank.get();
     const vx_handle_t handle = IssueBlankHandle();
     Register(handle, std::move(blank));
-    raw->AfterCreate(data != nullptr);
-    raw->SetServiceId(-1, -1);
-    return raw;
+    {
+        const tBusyObject busy(*raw);
+        raw->AfterCreate(data != nullptr);
+        raw->SetServiceId(-1, -1);
+    }
+    // Released by the host while it was being made: it is not the host's.
+    if (FindObject(handle) != raw) return nullptr;
+    // The events the host sent meanwhile, then the blank is the host's.
+    ServeWaiting(*raw);
+    return FindObject(handle) == raw ? raw : nullptr;
 }
 
 vx_handle_t tObjectManager::BlankHandle(const tRMTBlank* blank) const {
@@ -153,10 +163,20 @@ bool tObjectManager::Release(vx_handle_t handle) {
     if (handle == 0) return false;
     auto object = Unlink(handle);
     if (!object) return false;
-    try {
-        object.reset();
-    } catch (...) {
+    if (PluginBusy()) {
+        // Something below still works with it: it is freed once the plug-in
+        // is idle, and a blank leaves the window now unless the window is
+        // filling itself from it (then it leaves when it is freed).
+        const tBlankWindow* window = PluginInfo().Window.get();
+        auto* blank = dynamic_cast<tRMTBlank*>(object.get());
+        if (blank != nullptr && (window == nullptr || window->UpdateDepth() == 0)) {
+            try {
+                blank->ReleaseWindow();
+            } catch (...) {
+            }
+        }
     }
+    FreeWhenIdle(std::move(object));
     return true;
 }
 

@@ -56,7 +56,9 @@ public:
     bool Remove(vx_handle_t handle);
     // Forgets the entry of exactly this object, if it has one.
     bool RemoveObject(const tInternalClass* object);
-    // Forgets the entry and frees its object.
+    // Forgets the entry and frees its object; while the plug-in is busy the
+    // object is freed once it is idle again, and a blank leaves the window
+    // at once unless the window is filling itself (frame/reentry.h).
     bool Release(vx_handle_t handle);
 
     std::size_t Count() const { return entries_.size(); }

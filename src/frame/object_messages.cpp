@@ -6,6 +6,7 @@
 #include "frame/object_manager.h"
 #include "frame/plugin_info.h"
 #include "frame/records.h"
+#include "frame/reentry.h"
 #include "frame/route_message.h"
 
 namespace vx {
@@ -107,7 +108,11 @@ bool GetFieldValue(void* rec, int32_t* code) {
         std::string name = view.CharArray(kFieldName, kFieldNameSize);
         std::string text;
         try {
-            blank->GetFieldValue(view.I32(kFieldArg), name, {}, *area, text);
+            {
+                const tBusyObject busy(*blank);
+                blank->GetFieldValue(view.I32(kFieldArg), name, {}, *area, text);
+            }
+            ServeWaiting(*blank);
         } catch (...) {
             SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
             return false;

@@ -7,6 +7,7 @@
 #include "frame/host_objects.h"
 #include "frame/host_requests.h"
 #include "frame/plugin_info.h"
+#include "frame/reentry.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
 #include "platform/screen.h"
@@ -21,6 +22,58 @@ namespace {
 
 constexpr ui::tColor kMainColor = ui::Rgb(255, 255, 224);
 constexpr ui::tColor kHistoryColor = ui::Rgb(255, 255, 240);
+
+// A menu action of the operator: the shown blank is busy while it runs (the
+// host may send messages from inside its requests and dialogs), and what
+// the host released meanwhile is freed after it.
+template <class F>
+void RunOperatorActionOn(tRMTBlank* blank, F action) {
+    const tPluginCall call;
+    if (blank == nullptr) return action();
+    {
+        const tBusyObject busy(*blank);
+        action();
+    }
+    ServeWaiting(*blank);
+}
+
+// Steps 4 to 9 of SetBlank: the window takes `blank`'s header and fields;
+// stops as soon as the window no longer shows it.
+void FillFrom(TfmCustomMTF& w, tRMTBlank& blank) {
+    w.SetEnabled(true);
+    w.tbsPages->SetEnabled(true);
+    w.pcPages->SetEnabled(true);
+    if (&blank == w.ViewBlank.get()) {
+        w.pnlHeader->SetEnabled(false);
+        w.tsMainFields->SetEnabled(false);
+        w.tsAddFields->SetEnabled(false);
+        w.tsHistory->SetEnabled(true);
+        w.SetPopupMenu(nullptr);
+    } else {
+        w.pnlHeader->SetEnabled(true);
+        w.SetPopupMenu(w.BlankMenu);
+    }
+    // 6.
+    if (w.tbsPages->Visible()) {
+        w.tbsPages->SetTabIndex(0);
+        w.pcPages->SetActivePageIndex(0);
+    }
+    // 7.
+    blank.SetWindow(&w);
+    // 8.
+    const std::string number = std::to_string(blank.GetOrderNumber());
+    if (w.Blank != &blank) return;
+    w.lblNOrder->SetText(number);
+    const TDateTime created = blank.GetCreationTime();
+    if (w.Blank != &blank) return;
+    w.lblDate->SetText(FormatDateTime("dd.mm.yyyy hh:nn", created));
+    w.lblPaymType->SetText(blank.Class().GetKindName());
+    w.SetText(w.lblPaymType->Text());
+    // 9.
+    w.RefreshBlank();
+    if (w.Blank != &blank) return;
+    w.UpdateMenu();
+}
 
 }  // namespace
 
@@ -90,7 +143,10 @@ TfmCustomMTF::TfmCustomMTF() : ui::tForm("fmCustomMTF") {
     auto item = [this](const char* name, std::string_view caption, int key, ui::tShift shift,
                        void (TfmCustomMTF::*action)()) {
         ui::tMenuItem* mi = BlankMenu->Add(name, std::string(caption), key ? ui::ShortCut(key, shift) : 0);
-        if (action) mi->OnClick = [this, action](ui::tMenuItem&) { (this->*action)(); };
+        if (action)
+            mi->OnClick = [this, action](ui::tMenuItem&) {
+                RunOperatorActionOn(Blank, [this, action] { (this->*action)(); });
+            };
         return mi;
     };
     miDuplicate = item("miDuplicate", "Дубль бланка"_cp, ui::vk::Insert, 0, &TfmCustomMTF::DuplicateBlank);
@@ -100,9 +156,13 @@ TfmCustomMTF::TfmCustomMTF() : ui::tForm("fmCustomMTF") {
     miCancel = item("miCancel", "В очередь открытых"_cp, ui::vk::Escape, 0, &TfmCustomMTF::ReturnToOpenQueue);
     item("N1", "-", 0, 0, nullptr);
     miAttachAsA = item("miAttachAsA", "Привязать как А"_cp, ui::vk::Prior, ui::ssCtrl, nullptr);
-    miAttachAsA->OnClick = [this](ui::tMenuItem&) { AttachSelectedCall(kPartyA); };
+    miAttachAsA->OnClick = [this](ui::tMenuItem&) {
+        RunOperatorActionOn(Blank, [this] { AttachSelectedCall(kPartyA); });
+    };
     miAttachAsB = item("miAttachAsB", "Привязать как Б"_cp, ui::vk::Next, ui::ssCtrl, nullptr);
-    miAttachAsB->OnClick = [this](ui::tMenuItem&) { AttachSelectedCall(kPartyB); };
+    miAttachAsB->OnClick = [this](ui::tMenuItem&) {
+        RunOperatorActionOn(Blank, [this] { AttachSelectedCall(kPartyB); });
+    };
     item("N2", "-", 0, 0, nullptr);
     miExecute = item("miExecute", "Исполнить"_cp, ui::vk::Prior, 0, &TfmCustomMTF::ExecuteBlank);
     BlankMenu->OnPopup = [this](ui::tPopupMenu&) { UpdateMenu(); };
@@ -220,23 +280,24 @@ void TfmCustomMTF::RefreshAll() {
 }
 
 void TfmCustomMTF::UpdateSourceGlyph() {
-    if (Blank == nullptr) return;
-    if (tRMTSession* s = Blank->GetSession()) {
+    tRMTBlank* blank = Blank;
+    if (blank == nullptr) return;
+    if (tRMTSession* s = blank->GetSession()) {
         (void)s;
         ui::tFont f = lblSource->Font();
         f.color = ui::clBlack;
         lblSource->SetFont(f);
         char glyph = '\xF7';
-        if (Blank->GetConnection() != nullptr)
+        if (blank->GetConnection() != nullptr)
             glyph = '\xF6';
-        else if (Blank->GetSessionCall() != nullptr)
+        else if (blank->GetSessionCall() != nullptr)
             glyph = '\xF1';
-        else if (Blank->GetCall(kPartyA) != nullptr || Blank->GetCall(kPartyB) != nullptr)
+        else if (blank->GetCall(kPartyA) != nullptr || blank->GetCall(kPartyB) != nullptr)
             glyph = '\xF5';
         lblSource->SetText(std::string(1, glyph));
         return;
     }
-    int32_t status = Blank->GetStatus();
+    int32_t status = blank->GetStatus();
     if (status == 6 || status == 5) {
         ui::tFont f = lblSource->Font();
         f.color = status == 6 ? ui::clRed : ui::clBlue;
@@ -277,53 +338,31 @@ tRMTSession* TfmCustomMTF::GetBlankSession() { return Blank != nullptr ? Blank->
 // --- taking and giving back blanks -----------------------------------------------------------
 
 void TfmCustomMTF::SetBlank(tRMTBlank* blank) {
+    // The blanks asked below may ask the host, and the host may send
+    // messages meanwhile: the window counts as filling itself all along, so
+    // it does not change hands under these steps, and the steps go on only
+    // while it still shows `blank` (frame/reentry.h).
+    SetUpdateDepth(updateDepth_ + 1);
     // 1. The shown blank gets its typed fields and gives the window back.
-    if (Blank != nullptr && Blank->Window == this) {
+    if (tRMTBlank* previous = Blank; previous != nullptr && previous->Window == this) {
         CommitFields();
-        Blank->SetWindow(nullptr);
+        previous->SetWindow(nullptr);
     }
     // 2.
     Blank = blank;
     ResetFields();
     // 3.
     if (Blank == nullptr) {
+        SetUpdateDepth(updateDepth_ - 1);
         ui::tForm::Hide();
         return;
     }
-    // 4.-5.
-    SetUpdateDepth(updateDepth_ + 1);
-    SetEnabled(true);
-    tbsPages->SetEnabled(true);
-    pcPages->SetEnabled(true);
-    if (Blank == ViewBlank.get()) {
-        pnlHeader->SetEnabled(false);
-        tsMainFields->SetEnabled(false);
-        tsAddFields->SetEnabled(false);
-        tsHistory->SetEnabled(true);
-        SetPopupMenu(nullptr);
-    } else {
-        pnlHeader->SetEnabled(true);
-        SetPopupMenu(BlankMenu);
-    }
-    // 6.
-    if (tbsPages->Visible()) {
-        tbsPages->SetTabIndex(0);
-        pcPages->SetActivePageIndex(0);
-    }
-    // 7.
-    Blank->SetWindow(this);
-    // 8.
-    lblNOrder->SetText(std::to_string(Blank->GetOrderNumber()));
-    lblDate->SetText(FormatDateTime("dd.mm.yyyy hh:nn", Blank->GetCreationTime()));
-    lblPaymType->SetText(Blank->Class().GetKindName());
-    SetText(lblPaymType->Text());
-    // 9.
-    RefreshBlank();
-    UpdateMenu();
+    // 4.-9.
+    if (Blank == blank) FillFrom(*this, *blank);
     SetUpdateDepth(updateDepth_ - 1);
     // 10.-11.
-    if (Blank == nullptr) return;  // a refresh may have given it back
-    ++Blank->ShowCount;
+    if (Blank != blank) return;  // a refresh may have given it back
+    ++blank->ShowCount;
     ui::tForm::Show();
 }
 

@@ -1,10 +1,28 @@
 #include "windows/window_dialogs.h"
 
+#include "frame/reentry.h"
+#include "ui/form.h"
 #include "windows/add_cash_dialog.h"
 #include "windows/duplicate_dialog.h"
 #include "windows/message_dialog.h"
 
 namespace vx {
+
+namespace {
+
+// Every dialog of the plug-in is a modal form, shown over whatever was in
+// front; nothing else is shown while one is open (frame/reentry.h).
+bool ModalFormInFront() {
+    const ui::tForm* front = ui::ActiveForm();
+    return front != nullptr && front->IsModal();
+}
+
+struct tDialogProbe {
+    tDialogProbe() { SetDialogProbe(&ModalFormInFront); }
+};
+const tDialogProbe kDialogProbe;
+
+}  // namespace
 
 int32_t tWindowDialogs::ShowMessageDialog(std::string_view text, tDialogKind kind, tDialogButtons buttons,
                                           int32_t timeoutResult, int32_t timeoutSeconds) {
