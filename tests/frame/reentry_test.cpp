@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +129,8 @@ struct BusyCase {
     bool result;
     int32_t code;
 };
+
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.what; }
 
 class MessagesForABusyBlank : public Reentry, public ::testing::WithParamInterface<BusyCase> {};
 
