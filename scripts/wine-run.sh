@@ -5,8 +5,14 @@ export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build/winepref
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || true)
 [ -n "$wine" ] || wine=/usr/lib/wine/wine64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Making a prefix can stall on a loaded machine: each attempt is bounded and
+# the prefix's wine server is stopped before the next one.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+for attempt in 1 2 3; do
+  [ -f "$WINEPREFIX/system.reg" ] && break
   mkdir -p "$WINEPREFIX"
-  "$wine" wineboot --init >/dev/null 2>&1 || true
-fi
+  timeout 180 "$wine" wineboot --init >/dev/null 2>&1 || true
+  "$wineserver" -w 2>/dev/null || true
+  [ -f "$WINEPREFIX/system.reg" ] || { "$wineserver" -k 2>/dev/null || true; }
+done
 exec "$wine" "$@"
