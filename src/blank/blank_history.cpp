@@ -1,6 +1,7 @@
 #include "blank/blank_history.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "blank/blank_keys.h"
@@ -46,7 +47,13 @@ std::string EntryLine(std::string_view text, TDateTime time) {
 
 }  // namespace
 
+void tBlankHistory::Changed() {
+    static std::atomic<uint64_t> last{0};
+    version_ = ++last;
+}
+
 int tBlankHistory::AddEntry(std::string_view text, TDateTime time) {
+    Changed();
     std::string line = EntryLine(text, time);
     auto at = std::upper_bound(lines_.begin(), lines_.end(), line);
     return static_cast<int>(lines_.insert(at, std::move(line)) - lines_.begin());
@@ -90,6 +97,7 @@ void tBlankHistory::FromLines(const std::vector<std::string>& lines) {
     // that sort equal are equal lines, so their order cannot show).
     lines_.reserve(lines.size());
     auto sort = [this] {
+        Changed();
         if (!std::is_sorted(lines_.begin(), lines_.end())) std::stable_sort(lines_.begin(), lines_.end());
     };
     TDateTime hour = 0;

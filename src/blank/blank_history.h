@@ -2,6 +2,7 @@
 // with the blank's text in a compact hour-grouped form.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,14 @@ public:
     // Splits entry i at its first "|"; false (time 0, empty text) outside the list.
     bool GetEntry(int i, TDateTime& time, std::string& text) const;
     int GetCount() const { return static_cast<int>(lines_.size()); }
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        lines_.clear();
+        Changed();
+    }
+    // Names the entries: a history changed since (or any other history) has
+    // another version, a copy keeps it. The window redraws the history page
+    // only when the version it drew is not the blank's any more.
+    uint64_t Version() const { return version_; }
     const std::vector<std::string>& Lines() const { return lines_; }
 
     // The compact form: "H" + YYYYMMDDHH before the first entry of every hour,
@@ -30,7 +38,10 @@ public:
     void FromLines(const std::vector<std::string>& lines);
 
 private:
+    void Changed();
+
     std::vector<std::string> lines_;
+    uint64_t version_ = 0;  // 0: never changed, so empty
 };
 
 // How an hour line of the compact form reads ("H" + YYYYMMDDHH: year from

@@ -228,6 +228,10 @@ void TfmCustomMTF::ClearControls() {
 }
 
 void TfmCustomMTF::ShowHistory(const tBlankHistory& history) {
+    // Every refresh comes here; the page is written again only when the
+    // entries are not the ones it shows (formatting every stamp was most of
+    // a refresh's cost).
+    if (history.Version() == shownHistory_) return;
     edHistory->BeginUpdate();
     edHistory->Clear();
     bool first = true;
@@ -245,6 +249,7 @@ void TfmCustomMTF::ShowHistory(const tBlankHistory& history) {
         edHistory->AddLine({FormatDateTime("    HH:NN:SS ", when) + text, false, edHistory->Font().color});
     }
     edHistory->EndUpdate();
+    shownHistory_ = history.Version();
 }
 
 void TfmCustomMTF::LoadFields() {

@@ -160,6 +160,7 @@ protected:
 
 private:
     int32_t updateDepth_ = 0;
+    uint64_t shownHistory_ = ~uint64_t{0};  // the version of the history on its page
     std::map<const ui::tControl*, std::unique_ptr<tExitProcHolder>> exitHandlers_;
     ui::tControl* lastFocused_ = nullptr;
 };

@@ -144,10 +144,12 @@ TEST_F(TicketTarSessionTest, SalePlacesAreSortedIgnoringCaseAndKeepDuplicates) {
     AnswerSalePlaces({{std::string("минск"_cp), 3},
                       {std::string("Архангельск"_cp), 1},
                       {std::string("МИНСК"_cp), 2},
-                      {std::string("Барнаул"_cp), 5}});
+                      {std::string("Барнаул"_cp), 5},
+                      {std::string("МИН"_cp), 4}});
     using L = std::vector<std::pair<std::string, int32_t>>;
     EXPECT_EQ(Lines(Session().SalePlaces), (L{{std::string("Архангельск"_cp), 1},
                                               {std::string("Барнаул"_cp), 5},
+                                              {std::string("МИН"_cp), 4},
                                               {std::string("минск"_cp), 3},
                                               {std::string("МИНСК"_cp), 2}}));
     // A name is found whatever its letter case; of equal names the first.

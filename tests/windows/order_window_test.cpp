@@ -205,6 +205,31 @@ TEST_F(OrderWindowTest, HistoryHeadingsPerDay) {
     EXPECT_EQ(lines[4].text, "    08:00:01 третья"_cp);
 }
 
+// The page is written again only when the entries changed; what it shows
+// always follows the blank shown: after a new entry, and after another
+// blank whose history has as many entries with other texts.
+TEST_F(OrderWindowTest, HistoryPageFollowsTheBlankShown) {
+    const TDateTime when = EncodeDateTime(2017, 6, 1, 9, 5, 7, 0);
+    blank->History().AddEntry("первая"_cp, when);
+    ShowBlank();
+    window->RefreshAll();
+    ASSERT_EQ(window->edHistory->Lines().size(), 2u);
+    blank->History().AddEntry("вторая"_cp, IncSecond(when, 1));
+    window->RefreshAll();
+    ASSERT_EQ(window->edHistory->Lines().size(), 3u);
+    EXPECT_EQ(window->edHistory->Lines()[2].text, "    09:05:08 вторая"_cp);
+
+    WindowTicket other(kBlankHost + 1, 0, -1, -1);
+    other.session = &session;
+    other.History().FromLines({"H2017060109", std::string("I0507иная"_cp), std::string("I0508другая"_cp)});
+    blank->ReleaseWindow();
+    ASSERT_TRUE(other.ShowInWindow(0));
+    ASSERT_EQ(window->edHistory->Lines().size(), 3u);
+    EXPECT_EQ(window->edHistory->Lines()[1].text, "    09:05:07 иная"_cp);
+    EXPECT_EQ(window->edHistory->Lines()[2].text, "    09:05:08 другая"_cp);
+    other.ReleaseWindow();
+}
+
 TEST(OrderWindowScaling, NarrowScreensScaleTheWindow) {
     for (int width : {800, 1024}) {
         ScopedScreen screen(width, width * 3 / 4);
