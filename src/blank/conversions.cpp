@@ -198,7 +198,7 @@ public:
         spellings_.reserve(commaText.size());
         CommaItems reader(commaText);
         for (std::string_view item; reader.Next(item);) {
-            const uint32_t hash = Hash(item);
+            const uint32_t hash = TextHash(item);
             Entry& e = Probe(item, hash);
             if (e.at == kFree) {
                 e.hash = hash;
@@ -212,7 +212,7 @@ public:
 
     // Takes one of the item away; false when there is none (left).
     bool Take(std::string_view item) {
-        Entry& e = Probe(item, Hash(item));
+        Entry& e = Probe(item, TextHash(item));
         if (e.at == kFree || e.count == 0) return false;
         --e.count;
         return true;
@@ -226,15 +226,6 @@ private:
         uint32_t length = 0;
         int32_t count = 0;    // how many are left to take
     };
-
-    static uint32_t Hash(std::string_view item) {
-        uint32_t h = 2166136261u;
-        for (char c : item) {
-            h ^= static_cast<unsigned char>(UpperChar(c));
-            h *= 16777619u;
-        }
-        return h;
-    }
 
     bool Same(const Entry& e, std::string_view item) const {
         if (e.length != item.size()) return false;

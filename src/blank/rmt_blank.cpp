@@ -137,7 +137,7 @@ bool tRMTBlank::ShowInWindow(int32_t mode) {
     if (window == nullptr) return false;
     // The window does not change hands under one of the plug-in's dialogs
     // or in the middle of filling itself (frame/reentry.h).
-    if (PluginDialogOpen() || window->UpdateDepth() > 0) return false;
+    if (!WindowMayTakeBlank()) return false;
     if (window->IsVisible()) window->Hide();
     window->SetBlank(this);
     return IsShown() ? window->FocusField(mode) : false;

@@ -150,16 +150,9 @@ bool ShowInWindow(const Msg& m) {
     return true;
 }
 
-// Whether the window is filling itself from a blank: it does not change
-// hands meanwhile (frame/reentry.h).
-bool WindowUpdating() {
-    const tBlankWindow* window = PluginInfo().Window.get();
-    return window != nullptr && window->UpdateDepth() > 0;
-}
-
 // 0x30029: give the window back; refused (False, code 1) while it fills itself.
 bool ReleaseWindow(const Msg& m) {
-    if (WindowUpdating()) {
+    if (WindowFillingItself()) {
         SetResultCode(m.code, VX_CODE_ERROR);
         return false;
     }
@@ -320,7 +313,7 @@ bool WaitUntilFree(vx_handle_t handle, uint32_t msgCode, const Msg& m) {
 bool HandleBlankMessage(vx_handle_t handle, uint32_t msgCode, void* rec, int32_t* code) {
     SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
     if (handle == 0) {
-        if (msgCode == VX_MSG_BLANK_RELEASE_WINDOW && PluginInfo().Window && !WindowUpdating())
+        if (msgCode == VX_MSG_BLANK_RELEASE_WINDOW && PluginInfo().Window && !WindowFillingItself())
             PluginInfo().Window->Hide();
         return false;
     }

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "blank/blank_window.h"
 #include "blank/rmt_blank.h"
 #include "frame/host_objects.h"
 #include "frame/plugin_error.h"
@@ -167,9 +166,8 @@ bool tObjectManager::Release(vx_handle_t handle) {
         // Something below still works with it: it is freed once the plug-in
         // is idle, and a blank leaves the window now unless the window is
         // filling itself from it (then it leaves when it is freed).
-        const tBlankWindow* window = PluginInfo().Window.get();
         auto* blank = dynamic_cast<tRMTBlank*>(object.get());
-        if (blank != nullptr && (window == nullptr || window->UpdateDepth() == 0)) {
+        if (blank != nullptr && !WindowFillingItself()) {
             try {
                 blank->ReleaseWindow();
             } catch (...) {

@@ -4,7 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "blank/blank_window.h"
 #include "frame/internal_class.h"
+#include "frame/plugin_info.h"
 
 namespace vx {
 
@@ -85,6 +87,13 @@ void ServeWaiting(tInternalClass& object) {
 void ForgetWaiting(const tInternalClass* object) { WaitingWork().erase(object); }
 
 bool PluginBusy() { return g_calls > 1 || HostWaitedFor(); }
+
+bool WindowFillingItself() {
+    const tBlankWindow* window = PluginInfo().Window.get();
+    return window != nullptr && window->UpdateDepth() > 0;
+}
+
+bool WindowMayTakeBlank() { return !PluginDialogOpen() && !WindowFillingItself(); }
 
 bool PluginDialogOpen() { return g_dialogProbe != nullptr && g_dialogProbe(); }
 

@@ -69,6 +69,13 @@ void ForgetWaiting(const tInternalClass* object);
 // operation.
 bool PluginBusy();
 
+// Whether the plug-in's window is filling itself from a blank: it then does
+// not change hands (takes no blank, is neither given back nor hidden).
+bool WindowFillingItself();
+// Whether the window may take a blank now: not while it fills itself, nor
+// under one of the plug-in's dialogs.
+bool WindowMayTakeBlank();
+
 // Whether one of the plug-in's modal dialogs is open. The windows tell how
 // to find out (SetDialogProbe); without windows there are none.
 bool PluginDialogOpen();

@@ -65,7 +65,7 @@ bool ShowText(tBlankWindow* window, void* rec, int32_t* code) {
         if (area.given) text = UpToNul(*area.bytes);
         if (window == nullptr) throw std::runtime_error("no window");
         // Not under one of the plug-in's dialogs, nor while the window fills itself.
-        if (PluginDialogOpen() || window->UpdateDepth() > 0) throw std::runtime_error("window busy");
+        if (!WindowMayTakeBlank()) throw std::runtime_error("window busy");
         window->ShowBlankText(text);
         view.SetU32(kShowHandle, window->WindowHandle());
         return true;
@@ -122,7 +122,7 @@ bool HandleWindowMessage(vx_handle_t, uint32_t msgCode, void* rec, int32_t* code
         case VX_MSG_WINDOW_HIDE:
             try {
                 // Not while the window fills itself from a blank (frame/reentry.h).
-                if (window != nullptr && window->UpdateDepth() > 0) throw std::runtime_error("window busy");
+                if (WindowFillingItself()) throw std::runtime_error("window busy");
                 if (window != nullptr) window->Hide();
                 SetResultCode(code, VX_CODE_OK);
                 return true;

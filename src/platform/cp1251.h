@@ -143,5 +143,8 @@ std::string LowerCase(std::string_view s);
 int CompareText(std::string_view a, std::string_view b);  // <0, 0, >0 ignoring case
 bool SameText(std::string_view a, std::string_view b);
 bool StartsTextWith(std::string_view text, std::string_view prefix);  // ignoring case
+// A hash of the text ignoring case (FNV-1a over the upper-cased bytes):
+// texts that are SameText hash alike.
+std::uint32_t TextHash(std::string_view s);
 
 }  // namespace vx

@@ -129,17 +129,6 @@ std::string JoinCommaTexts(std::string_view first, std::string_view second) {
 
 namespace {
 
-// FNV-1a over the upper-cased bytes: names differing only in letter case
-// hash alike.
-std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(UpperChar(c));
-        h *= 16777619u;
-    }
-    return h;
-}
-
 constexpr std::size_t kMinNameTable = 16;
 // Empty slots at the start are given back once there are this many and
 // they are half of all slots.
@@ -166,7 +155,7 @@ StringList::NameEntry& StringList::Probe(std::string_view name, std::uint32_t ha
 StringList::NameEntry* StringList::Find(std::string_view name) const {
     if (!indexed_) BuildIndex();
     if (nameCount_ == 0) return nullptr;
-    NameEntry& e = Probe(name, NameHash(name));
+    NameEntry& e = Probe(name, TextHash(name));
     return e.slot < 0 ? nullptr : &e;
 }
 
@@ -186,7 +175,7 @@ void StringList::Reserve(std::size_t names) const {
 }
 
 void StringList::Enter(std::string_view name, std::size_t slot) const {
-    const std::uint32_t hash = NameHash(name);
+    const std::uint32_t hash = TextHash(name);
     NameEntry& e = Probe(name, hash);
     if (e.slot < 0) {
         e = NameEntry{hash, static_cast<std::int32_t>(slot), 1};
@@ -198,7 +187,7 @@ void StringList::Enter(std::string_view name, std::size_t slot) const {
 }
 
 bool StringList::Leave(std::string_view name, std::size_t slot) {
-    NameEntry& e = Probe(name, NameHash(name));
+    NameEntry& e = Probe(name, TextHash(name));
     if (e.slot < 0) return false;  // cannot happen with a current index
     if (static_cast<std::size_t>(e.slot) != slot) {
         --e.count;

@@ -10,10 +10,8 @@
 namespace vx {
 
 tTarRequest::tTarRequest(uint32_t size)
-    : bytes_(std::make_unique_for_overwrite<uint8_t[]>(std::size_t(std::max<uint32_t>(size, sizeof(int32_t))) +
-                                                       tar::kWrapperExtra)),
-      size_(std::max<uint32_t>(size, sizeof(int32_t))) {
-    std::memset(bytes_.get(), 0, std::size_t(size_) + tar::kWrapperExtra);
+    : size_(std::max<uint32_t>(size, sizeof(int32_t))),
+      bytes_(std::make_unique<uint8_t[]>(std::size_t(size_) + tar::kWrapperExtra)) {  // zero-filled
     InitRecord(Data(), size);
 }
 

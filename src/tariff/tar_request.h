@@ -115,8 +115,8 @@ public:
     uint8_t* Message() { return bytes_.get(); }
 
 private:
-    std::unique_ptr<uint8_t[]> bytes_;
     uint32_t size_;
+    std::unique_ptr<uint8_t[]> bytes_;
 };
 
 // The one entry to the tariff and directory service. `rec` spans the record

@@ -31,6 +31,17 @@ protected:
         rec.View().SetI32(kField, 0x11223344);
         return rec;
     }
+    // The host scribbles over its whole message, a new Size included, puts
+    // 77 into the operation field and reports `length` as its inner length.
+    void HostScribbles(int32_t length) {
+        host.On(VX_REQ_SERVICE_OPERATION, [length](vx_handle_t, RecordView* rec, int32_t*) {
+            rec->Fill(13, rec->Size() - 13, 0);
+            rec->SetU32(13 + tar::kSize, 5000);
+            rec->SetI32(13 + kField, 77);
+            rec->SetI32(9, length);
+            return true;
+        });
+    }
 
     test::ScopedTestKind kind;
     FakeHost host;
@@ -120,14 +131,7 @@ TEST_F(TarRequestTest, InPlaceTheHeaderPastAShortAnswerStaysAsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The host scribbles over its whole message, a new Size included.
-        host.On(VX_REQ_SERVICE_OPERATION, [&c](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->Fill(13, rec->Size() - 13, 0);
-            rec->SetU32(13 + tar::kSize, 5000);
-            rec->SetI32(13 + kField, 77);
-            rec->SetI32(9, c.length);
-            return true;
-        });
+        HostScribbles(c.length);
         tTarRequest rec = MakeRecord();
         int32_t code = -1;
         EXPECT_EQ(SendTarRequest(5, rec, kId, &code), c.result);
@@ -245,14 +249,7 @@ TEST_F(TarRequestTest, CopyBackIsBoundedByTheRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The host scribbles over its whole message, a new Size included.
-        host.On(VX_REQ_SERVICE_OPERATION, [&c](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->Fill(13, rec->Size() - 13, 0);
-            rec->SetU32(13 + tar::kSize, 5000);
-            rec->SetI32(13 + kField, 77);
-            rec->SetI32(9, c.length);
-            return true;
-        });
+        HostScribbles(c.length);
         // A larger buffer than the record: nothing past the record may change.
         std::vector<uint8_t> buffer(kRecSizeUsed + 16, 0xEE);
         InitServiceRecord(buffer.data(), kRecSizeUsed);
