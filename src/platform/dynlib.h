@@ -51,6 +51,12 @@ private:
 // on Windows, "LogClient.so" elsewhere (no "lib" prefix).
 std::string LibraryFileName(std::string_view baseName);
 
+// Whether a library of this name could be loaded as the system finds it,
+// found without running any of its code: its start-up code does not run and
+// its own dependencies are not loaded (a library whose dependencies are
+// missing still counts as present).
+bool LibraryPresent(std::string_view fileName);
+
 // Loads a library by the given name; when that fails and the name has no
 // folder part, tries again with the folder of the host program in front.
 DynamicLibrary LoadLibraryNear(std::string_view fileName);

@@ -2,6 +2,7 @@
 // loaded it. Paths are CP1251 text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ std::string HostProgramPath();
 // The host program's file name without folders, as the process's command
 // line names it (the executable's file name when the command line has none).
 std::string HostProgramFileName();
+
+// The application's help: the compiled help file beside the host program,
+// named as the program is ("Host.exe" -> "Host.chm"), opened at a help
+// context (0: its first topic). False when there is no such file, or no
+// help viewer (on every system but Windows).
+bool ShowApplicationHelp(int32_t context);
 
 // Test seam: while one of these lives, the functions above answer from the
 // given path instead of asking the system. An empty path keeps the real one.

@@ -48,3 +48,10 @@ std::string SystemCommandName() {
 }
 
 }  // namespace vx::process_detail
+
+namespace vx {
+
+// No help viewer here.
+bool ShowApplicationHelp(int32_t) { return false; }
+
+}  // namespace vx

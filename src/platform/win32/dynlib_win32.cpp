@@ -34,6 +34,17 @@ void* DynamicLibrary::Symbol(std::string_view name) const {
     return result;
 }
 
+bool LibraryPresent(std::string_view fileName) {
+    if (fileName.empty()) return false;
+    // Mapped without resolving its references: no DllMain, no dependencies.
+    UINT oldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE h = ::LoadLibraryExW(win32::Wide(fileName).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ::SetErrorMode(oldMode);
+    if (h == nullptr) return false;
+    ::FreeLibrary(h);
+    return true;
+}
+
 std::string LibraryFileName(std::string_view baseName) { return std::string(baseName) + ".dll"; }
 
 }  // namespace vx

@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/win32/wide.h"
 
@@ -56,3 +58,25 @@ std::string SystemCommandName() {
 }
 
 }  // namespace vx::process_detail
+
+namespace vx {
+
+bool ShowApplicationHelp(int32_t context) {
+    const std::string file = ChangeFileExt(HostProgramPath(), ".chm");
+    if (!FileExists(file)) return false;
+    // The HTML Help viewer's entry point, from its own library.
+    using tHtmlHelp = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+    static HMODULE viewer = ::LoadLibraryW(L"hhctrl.ocx");
+    if (viewer == nullptr) return false;
+    FARPROC p = ::GetProcAddress(viewer, "HtmlHelpW");
+    if (p == nullptr) return false;
+    tHtmlHelp htmlHelp = nullptr;
+    static_assert(sizeof p == sizeof htmlHelp);
+    std::memcpy(&htmlHelp, &p, sizeof p);
+    constexpr UINT kDisplayTopic = 0x0000, kHelpContext = 0x000F;
+    HWND shown = htmlHelp(::GetActiveWindow(), win32::Wide(file).c_str(),
+                          context != 0 ? kHelpContext : kDisplayTopic, DWORD_PTR(context));
+    return shown != nullptr;
+}
+
+}  // namespace vx
