@@ -80,15 +80,21 @@ bool tTicketMTF::AccountChanged() {
     try {
         const tTicketBlankTarSession* session = TicketSession();
         if (session == nullptr) return true;
+        // The place names one account whatever its case: the tariff finds
+        // it by name without regard to case, and the window shows and
+        // commits it in capitals.
         return session->TicketNumber != TicketNumber || session->SaleDate != SaleDate ||
-               session->SalePlace != SalePlace;
+               !SameText(session->SalePlace, SalePlace);
     } catch (...) {
         return true;
     }
 }
 
 bool tTicketMTF::HoldsTicketAccount() const {
-    return AuthorizedTicket.has_value() && *AuthorizedTicket == GetTicket();
+    if (!AuthorizedTicket) return false;
+    const tTicketData shown = GetTicket();
+    return AuthorizedTicket->Number == shown.Number && AuthorizedTicket->SaleDate == shown.SaleDate &&
+           SameText(AuthorizedTicket->SalePlace, shown.SalePlace);
 }
 
 void tTicketMTF::SetTicket(const tTicketData& ticket) {

@@ -130,8 +130,8 @@ public:
     virtual void DefaultKeyPress(char& ch);
     // A click as the control reacts to it (buttons end modal forms).
     virtual void Click();
-    // The focus arrives / leaves (by Tab when `byKey`).
-    virtual void DoEnter(bool byKey);
+    // The focus arrives (by a mouse click when `byMouse`) / leaves.
+    virtual void DoEnter(bool byMouse);
     virtual void DoExit();
     // A mouse button pressed at a point of the client area.
     virtual void DefaultMouseDown(int x, int y);

@@ -21,7 +21,12 @@ void tEdit::SetText(std::string_view text) {
     selLength_ = 0;
 }
 
-void tEdit::SetTextKeepingMark(std::string_view text) { tControl::SetText(text); }
+void tEdit::SetTextKeepingMark(std::string_view text) {
+    if (upperCase)
+        tControl::SetText(vx::UpperCase(text));
+    else
+        tControl::SetText(text);
+}
 
 void tEdit::SetSel(int start, int length) {
     int n = int(Text().size());
@@ -33,9 +38,9 @@ void tEdit::SetSel(int start, int length) {
     Changed();
 }
 
-void tEdit::DoEnter(bool byKey) {
-    if (byKey && autoSelect) SelectAll();
-    tControl::DoEnter(byKey);
+void tEdit::DoEnter(bool byMouse) {
+    if (!byMouse && autoSelect) SelectAll();
+    tControl::DoEnter(byMouse);
 }
 
 bool tEdit::WantsKey(int key, tShift) const {

@@ -13,7 +13,8 @@ public:
     tEdit(tControl* parent, std::string name) : tEdit(parent, std::move(name), tControlKind::Edit) {}
 
     // Setting the text from the program clears the modified mark, as a
-    // Windows edit does; the operator's typing sets it.
+    // Windows edit does; the operator's typing sets it. An upper-case edit
+    // holds capitals whatever sets its text, as the platform's edit does.
     void SetText(std::string_view text) override;
     bool Modified() const { return modified_; }
     void SetModified(bool m) { modified_ = m; }
@@ -26,13 +27,15 @@ public:
     bool WantsKey(int key, tShift shift) const override;
     void DefaultKeyDown(int& key, tShift shift) override;
     void DefaultKeyPress(char& ch) override;
-    void DoEnter(bool byKey) override;
+    void DoEnter(bool byMouse) override;
 
     bool readOnly = false;
-    bool upperCase = false;
+    bool upperCase = false;  // set before the edit gets its first text
     int maxLength = 0;  // 0: no limit
     bool borderless = false;
-    bool autoSelect = true;  // select all on entry by Tab
+    // Select the whole text when the focus arrives by any means but a mouse
+    // click (Tab, an accelerator, the program); a click places the caret.
+    bool autoSelect = true;
 
 protected:
     tEdit(tControl* parent, std::string name, tControlKind kind);

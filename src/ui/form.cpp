@@ -85,8 +85,9 @@ void tForm::SetRegion(std::vector<tRect> rects) {
 
 void tForm::FocusControl(tControl* control) {
     if (control && control->Form() != this) return;
-    if (!Visible()) {
-        // Before the form shows, only remember what gets the focus then.
+    if (!Visible() || choosingFocus_) {
+        // Before the form shows (and while its show handlers choose), only
+        // remember what gets the focus then: one focus change, after them.
         active_ = control;
         return;
     }
@@ -104,7 +105,7 @@ void tForm::ChangeFocus(tControl* control) {
     // An exit handler may have moved the focus on already.
     if (active_ != control) return;
     Backend().FocusChanged(*this, control);
-    if (control) control->DoEnter(focusByKey_);
+    if (control) control->DoEnter(focusByMouse_);
 }
 
 void tForm::ForgetControl(tControl* c) {
@@ -148,9 +149,7 @@ tControl* tForm::FindNextControl(tControl* from, bool forward, bool tabStopsOnly
 void tForm::SelectNext(tControl* from, bool forward) {
     tControl* next = FindNextControl(from, forward);
     if (!next) return;
-    focusByKey_ = true;
     FocusControl(next);
-    focusByKey_ = false;
 }
 
 // --- showing ---------------------------------------------------------------------------------
@@ -173,16 +172,20 @@ void tForm::Show() {
     Forget(this);
     ShownForms().push_back(this);
     Backend().FormShown(*this);
-    DoShow();
+    {
+        struct tChoosing {
+            bool& flag;
+            ~tChoosing() { flag = false; }
+        } choosing{choosingFocus_ = true};
+        DoShow();
+    }
     if (active_ && !active_->CanFocus()) active_ = nullptr;
     if (active_) {
         tControl* first = active_;
         active_ = nullptr;
         FocusControl(first);
     } else if (Visible()) {
-        focusByKey_ = true;
         FocusControl(FindNextControl(nullptr, true));
-        focusByKey_ = false;
     }
 }
 
@@ -239,16 +242,23 @@ bool tForm::KeyDown(int key, tShift shift) {
     }
     int k = key;
     if (keyPreview) FormKeyDown(k, shift);
-    if (k && active_ && active_->OnKeyDown) active_->OnKeyDown(*active_, k, shift);
-    if (k && active_) active_->DefaultKeyDown(k, shift);
+    if (k && TakesInput(active_) && active_->OnKeyDown) active_->OnKeyDown(*active_, k, shift);
+    if (k && TakesInput(active_)) active_->DefaultKeyDown(k, shift);
     return false;
 }
 
 void tForm::KeyChar(char ch) {
     char c = ch;
     if (keyPreview) FormKeyPress(c);
-    if (c && active_ && active_->OnKeyPress) active_->OnKeyPress(*active_, c);
-    if (c && active_) active_->DefaultKeyPress(c);
+    if (c && TakesInput(active_) && active_->OnKeyPress) active_->OnKeyPress(*active_, c);
+    if (c && TakesInput(active_)) active_->DefaultKeyPress(c);
+}
+
+bool tForm::TakesInput(const tControl* control) {
+    // A control disabled (itself or a container of it) while it held the
+    // focus keeps it in the model, but a disabled window takes no input:
+    // the form's own handling still sees the key.
+    return control != nullptr && control->EnabledInTree();
 }
 
 void tForm::SysChar(char ch) { FormSysChar(ch); }
@@ -283,9 +293,7 @@ bool tForm::DialogKey(int key, tShift shift) {
         default: {
             tControl* next = FindNextControl(active_, key == vk::Right || key == vk::Down, false);
             if (!next) return false;
-            focusByKey_ = true;
             FocusControl(next);
-            focusByKey_ = false;
             return true;
         }
     }
@@ -345,8 +353,14 @@ tForm::tAccelerator tForm::FindAccelerator(char ch) const {
 
 void tForm::ClickControl(tControl& control) {
     if (!control.Showing() || !control.EnabledInTree()) return;
-    if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControl(&control);
+    if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControlByMouse(&control);
     control.Click();
+}
+
+void tForm::FocusControlByMouse(tControl* control) {
+    focusByMouse_ = true;
+    FocusControl(control);
+    focusByMouse_ = false;
 }
 
 void tForm::DblClickControl(tControl& control) {
@@ -356,7 +370,7 @@ void tForm::DblClickControl(tControl& control) {
 
 void tForm::MouseDownControl(tControl& control, int x, int y) {
     if (!control.Showing() || !control.EnabledInTree()) return;
-    if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControl(&control);
+    if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControlByMouse(&control);
     control.DefaultMouseDown(x, y);
     if (control.OnMouseDown) control.OnMouseDown(control, 1, 0, x, y);
 }

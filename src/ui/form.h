@@ -7,7 +7,8 @@
 //            2. dialog keys (Tab, Enter, Esc, arrows) the focused control does
 //               not want itself: DialogKey;
 //            3. key preview: FormKeyDown, when keyPreview is on;
-//            4. the focused control's OnKeyDown, then its default handling.
+//            4. the focused control's OnKeyDown, then its default handling
+//               (not for a control disabled while it held the focus).
 //            Steps 1 and 2 consume the key before the control sees it, and no
 //            character follows it; after steps 3 and 4 the character of the
 //            key (if any) still arrives through KeyChar.
@@ -105,6 +106,8 @@ public:
 
     bool keyPreview = false;
     tBorderStyle borderStyle = tBorderStyle::Sizeable;
+    // The caption's border icons: the system menu with its close box.
+    bool borderIcons = true;
     tPosition position = tPosition::Designed;
 
     std::function<void(tForm&)> OnShow;
@@ -127,8 +130,11 @@ protected:
 
     // The plain focus change: exit and enter events, the backend told.
     void ChangeFocus(tControl* control);
-    // True while a focus change is made by the keyboard (Tab, arrows).
-    bool FocusByKey() const { return focusByKey_; }
+    // True while a focus change is made by a mouse click (an edit entered
+    // so places its caret instead of selecting its text).
+    bool FocusByMouse() const { return focusByMouse_; }
+    // Whether the focused control gets the key: not while it is disabled.
+    static bool TakesInput(const tControl* control);
     // The accelerator target for Alt + `ch`, searched depth first: a label's
     // focus control, a button (clicked), a group box's first child.
     struct tAccelerator {
@@ -142,9 +148,11 @@ protected:
 private:
     friend class tControl;
     void ForgetControl(tControl* c);
+    void FocusControlByMouse(tControl* control);
 
     tControl* active_ = nullptr;
-    bool focusByKey_ = false;
+    bool focusByMouse_ = false;
+    bool choosingFocus_ = false;  // inside DoShow: focus requests only choose
     bool modal_ = false;
     int modalResult_ = 0;
     std::vector<std::unique_ptr<tTimer>> timers_;

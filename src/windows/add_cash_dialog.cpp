@@ -56,6 +56,7 @@ bool ReadAmount(std::string_view text, double& value) {
 
 TfrmAddCash::TfrmAddCash() : ui::tForm("frmAddCash") {
     borderStyle = ui::tBorderStyle::Dialog;
+    borderIcons = false;  // no system menu, no close box: OK or Cancel
     position = ui::tPosition::ScreenCenter;
     keyPreview = true;
     ui::tFont font;

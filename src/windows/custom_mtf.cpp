@@ -413,6 +413,8 @@ void TfmCustomMTF::DoShow() {
     pcPages->SetActivePageIndex(0);
     if (ui::tControl* first = FindNextControl(nullptr, true)) FocusControl(first);
     ui::tForm::DoShow();
+    // The show's handlers only chose the focus; it is placed after them.
+    placingShowFocus_ = true;
 }
 
 void TfmCustomMTF::DoHide() {

@@ -163,6 +163,8 @@ private:
     uint64_t shownHistory_ = ~uint64_t{0};  // the version of the history on its page
     std::map<const ui::tControl*, std::unique_ptr<tExitProcHolder>> exitHandlers_;
     ui::tControl* lastFocused_ = nullptr;
+    // The next focus change places the focus the window is shown with.
+    bool placingShowFocus_ = false;
 };
 
 // Makes a blank window: its layout, then its creation steps.

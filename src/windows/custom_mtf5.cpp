@@ -48,6 +48,12 @@ TfmCustomMTF5::TfmCustomMTF5() {
     pnlServices = PlainPanel(tsMainFields, "pnlServices", ui::tAlign::Bottom, 0, 0, 451, 105, kMainColor);
     pnlCalledParty = PlainPanel(tsMainFields, "pnlCalledParty", ui::tAlign::Top, 0, 0, 451, 115, kMainColor);
     pnlCallingParty = PlainPanel(tsMainFields, "pnlCallingParty", ui::tAlign::Client, 0, 0, 451, 0, kMainColor);
+    // The panels are made in the order their alignment needs; the tab order
+    // follows the form as the operator reads it, top to bottom.
+    pnlCalledParty->SetTabOrder(0);
+    pnlCallingParty->SetTabOrder(1);
+    pnlServices->SetTabOrder(2);
+    pnlPayment->SetTabOrder(3);
 
     lblCalledParty = MakeLabel(pnlCalledParty, "lblCalledParty", 4, 0, 440, 16,
                            std::string("--Вызываемая сторона"_cp) + std::string(63, '-'));

@@ -33,7 +33,8 @@ public:
 
     // The order blank shown, or null.
     tCustomMTF5* Order() const;
-    // Seconds of a duration text ("  2м. 5с."), -1 when it does not read.
+    // Seconds of a duration text ("  2м. 5с."), -1 when it does not read or
+    // is the empty mask (no duration set).
     static int32_t ParseDuration(std::string_view text);
     // The duration as the field shows it: empty for a negative one.
     static std::string DurationText(int32_t seconds);

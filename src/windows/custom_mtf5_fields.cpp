@@ -69,10 +69,16 @@ int32_t TfmCustomMTF5::ParseDuration(std::string_view text) {
         auto v = ParseInt32(part);
         return v && *v >= 0 ? *v : -1;
     };
-    int32_t minutes = number(text.substr(0, mpos));
+    std::string_view minutesText = text.substr(0, mpos);
+    int32_t minutes = number(minutesText);
     std::string_view rest = text.substr(mpos + m.size());
     std::size_t spos = rest.find(s);
-    int32_t seconds = spos == std::string_view::npos ? -1 : number(rest.substr(0, spos));
+    if (spos == std::string_view::npos) return -1;
+    std::string_view secondsText = rest.substr(0, spos);
+    // The empty mask is no duration at all ("not set", -1), not 0 seconds;
+    // one empty part beside digits counts as 0.
+    if (TrimView(minutesText).empty() && TrimView(secondsText).empty()) return -1;
+    int32_t seconds = number(secondsText);
     if (minutes < 0 || seconds < 0) return -1;
     int64_t total = int64_t(minutes) * 60 + seconds;
     return total > INT32_MAX ? -1 : int32_t(total);

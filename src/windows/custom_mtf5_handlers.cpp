@@ -359,7 +359,7 @@ void TfmCustomMTF5::PhoneListEnter(ui::tControl& sender) {
     field->SetText(entry.text);
     ProtectedLength(*this, sender) = entry.protectedLength;
     CaretToEnd(*field);
-    EnteredPhones(sender) = entry.text;
+    EnteredPhones(sender) = field->Text();  // as the field holds it (capitals)
 }
 
 void TfmCustomMTF5::ReenterRewrittenPhoneList(ui::tEdit& field) {
@@ -401,7 +401,7 @@ void TfmCustomMTF5::PhoneListKeyPress(ui::tControl& sender, char& ch) {
     field->SetText(result->text);
     field->SetModified(true);
     field->SetSel(result->caret, 0);
-    EnteredPhones(sender) = result->text;
+    EnteredPhones(sender) = field->Text();
 }
 
 void TfmCustomMTF5::PhoneListExit(ui::tControl& sender, int, ui::tControl*&) {

@@ -46,6 +46,8 @@ bool TfmCustomMTF::DialogKey(int key, ui::tShift shift) {
 }
 
 void TfmCustomMTF::FormKeyDown(int& key, ui::tShift shift) {
+    // A key in the field the window was shown with: now it is the operator's.
+    if (lastFocused_ == nullptr) lastFocused_ = ActiveControl();
     if (key == ui::vk::Pause || key == ui::vk::Apps) {
         if (Blank != nullptr) Popup(*BlankMenu, pnlHeader->ClientToScreen({0, pnlHeader->Height()}));
         key = 0;
@@ -90,16 +92,31 @@ void TfmCustomMTF::FormSysChar(char ch) {
 
 void TfmCustomMTF::ContainersLeft(ui::tControl*, ui::tControl*) {}
 
+
 void TfmCustomMTF::SetFocusedControl(ui::tControl* control) {
     ui::tControl* from = ActiveControl();
+    // A click into the field that has the focus leaves nothing.
+    if (control == from) return;
     ChangeFocus(control);
     if (from != nullptr && from != ActiveControl()) ContainersLeft(from, ActiveControl());
     if (lastFocused_ != nullptr) {
         ui::tControl* left = lastFocused_;
         ui::tControl* ignored = nullptr;
-        RunExitHandler(left, kFocusLeave, ignored);
+        // A field disabled while it held the focus is not the operator's to
+        // change: like Tab, Enter, an accelerator and committing, leaving it
+        // runs no exit handler (no look-up, no list, nothing stored).
+        if (left->EnabledInTree())
+            RunExitHandler(left, kFocusLeave, ignored);
+        else
+            lastFocused_ = nullptr;
     }
-    lastFocused_ = ActiveControl();
+    // The field the window is shown with is not one the operator went to:
+    // it counts as left by a click elsewhere only once he typed into it
+    // (FormKeyDown). The first field at the top is the place, whose exit
+    // with an empty code clears the place, may drop a dialling call B and
+    // redraws the window under the field just clicked.
+    lastFocused_ = placingShowFocus_ ? nullptr : ActiveControl();
+    placingShowFocus_ = false;
 }
 
 }  // namespace vx

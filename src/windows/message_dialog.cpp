@@ -51,6 +51,11 @@ void ResetDialogTexts() {
                  std::string("Да для всех"_cp), std::string("&Справка"_cp)};
 }
 
+std::function<bool(int32_t)>& ApplicationHelpViewer() {
+    static std::function<bool(int32_t)> viewer = [](int32_t context) { return ShowApplicationHelp(context); };
+    return viewer;
+}
+
 std::string ApplicationTitle() {
     std::string name = HostProgramFileName();
     std::size_t dot = name.rfind('.');
@@ -141,6 +146,11 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(std::string_view text, tDialog
         button->isCancel = b == cancelBit;
         button->SetBounds(x, y, buttonWidth, buttonHeight);
         x += buttonWidth + buttonGap;
+        // Help answers nothing (result 0): the dialog stays while the help shows.
+        if (b == dlg::kHelp)
+            button->OnClick = [self = form.get()](ui::tControl&) {
+                if (const auto& viewer = ApplicationHelpViewer()) viewer(self->helpContext);
+            };
         if (button->isDefault) form->FocusControl(button);
     }
 

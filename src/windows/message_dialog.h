@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,13 @@ public:
     int32_t remainingSeconds = 0;
     int64_t countdownEndMs = 0;
     int16_t timeoutResult = 0;
+    // What the Help button shows of the application's help (0: its start).
+    int32_t helpContext = 0;
 };
+
+// What the Help button calls with the dialog's help context: the
+// application's help (ShowApplicationHelp) unless a test puts another here.
+std::function<bool(int32_t context)>& ApplicationHelpViewer();
 
 // Process-wide texts of the dialogs, set to their defaults when the library
 // loads and copied into each dialog when it is made.

@@ -86,10 +86,9 @@ void TfmTicketMTF::FormCreate() {
     // 1. Underlined like the order's fields.
     for (ui::tControl* f : std::initializer_list<ui::tControl*>{edTicketID, meTicketDate, edTicketPlace}) Underline(f);
     // 2. The closing library's presence chooses how a ticket is closed; it
-    // is only probed, never called.
+    // is only found, never run (not even its start-up code).
     {
-        DynamicLibrary closing;
-        bool present = closing.Load(LibraryFileName(ClosingLibraryName()));
+        const bool present = LibraryPresent(LibraryFileName(ClosingLibraryName()));
         miCloseTicket->visible = !present;
         miCloseTicket2->visible = present;
         miCloseTicket->tag = miCloseTicket->visible ? 1 : 0;
@@ -105,9 +104,9 @@ void TfmTicketMTF::FormCreate() {
     RegisterExitHandler(edTicketPlace, [this](ui::tControl&, int kind, ui::tControl*& next) { SalePlaceExit(kind, next); });
     // The sale place's key: Space, or Alt+Down with no other shift key.
     edTicketPlace->OnKeyDown = [this](ui::tControl&, int& key, ui::tShift shift) {
-        bool space = key == ui::vk::Space && edTicketPlace->EnabledInTree();
+        bool space = key == ui::vk::Space;
         bool altDown = key == ui::vk::Down && shift == ui::ssAlt;
-        if (!space && !altDown) return;
+        if ((!space && !altDown) || !SalePlaceOpen()) return;
         key = 0;
         swallowSpace_ = space;
         DropSalePlaces();
@@ -131,7 +130,14 @@ void TfmTicketMTF::FormCreate() {
 
 tTicketMTF* TfmTicketMTF::Ticket() const { return dynamic_cast<tTicketMTF*>(Blank); }
 
+bool TfmTicketMTF::SalePlaceOpen() const {
+    return edTicketPlace->Showing() && edTicketPlace->EnabledInTree() && !edTicketPlace->readOnly;
+}
+
 void TfmTicketMTF::DropSalePlaces() {
+    // A locked ticket (talk, money, an account bound) or a read-only window:
+    // the glyph and the keys do nothing, as for any disabled field.
+    if (!SalePlaceOpen()) return;
     edTicketPlace->SetModified(true);
     ui::tControl* next = nullptr;
     RunExitHandler(edTicketPlace, kKeyLeave, next);

@@ -54,8 +54,10 @@ protected:
     void ContainersLeft(ui::tControl* from, ui::tControl* to) override;
 
 private:
-    // The sale-place key or a click on the drop-down glyph: open the list.
+    // The sale-place key or a click on the drop-down glyph: open the list,
+    // only while the field can be changed.
     void DropSalePlaces();
+    bool SalePlaceOpen() const;
     // The three ticket fields straight into the blank (no authorization).
     void StoreTicketFields();
     bool swallowSpace_ = false;

@@ -343,7 +343,7 @@ TEST_F(TicketTest, HelpIsTheOrdersThenTheThreeTicketLines) {
 
 // --- account identity ---------------------------------------------------------------------------
 
-TEST_F(TicketTest, AccountChangesUnlessTheSessionsTicketIsExactlyTheBlanks) {
+TEST_F(TicketTest, AccountChangesUnlessTheSessionsTicketIsTheBlanks) {
     EXPECT_TRUE(blank->AccountChanged());  // nothing authorized yet
     Authorized(1);
     EXPECT_FALSE(blank->AccountChanged());
@@ -353,16 +353,20 @@ TEST_F(TicketTest, AccountChangesUnlessTheSessionsTicketIsExactlyTheBlanks) {
         int32_t number;
         TDateTime date;
         const char* place;
+        bool changed;
     };
     const Case cases[] = {
-        {"number", 6, saleDate, "PLACE"},
-        {"a millisecond later", 5, saleDate + 1.0 / 86400000, "PLACE"},
-        {"place in another case", 5, saleDate, "Place"},
+        {"number", 6, saleDate, "PLACE", true},
+        {"a millisecond later", 5, saleDate + 1.0 / 86400000, "PLACE", true},
+        {"another place", 5, saleDate, "PLACE 2", true},
+        // The window shows and commits the place in capitals; the tariff
+        // finds a place by name whatever its case: the same account.
+        {"place in another case", 5, saleDate, "Place", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetTicketFields(c.number, c.date, c.place);
-        EXPECT_TRUE(blank->AccountChanged());
+        EXPECT_EQ(blank->AccountChanged(), c.changed);
     }
 }
 
@@ -617,6 +621,17 @@ TEST_F(TicketTest, AddCashActivatesTheAccountFirstAndReportsAFailure) {
     EXPECT_EQ(blank->LastError, "Счёт закрыт"_cp);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Счёт закрыт"_cp.data()});
     EXPECT_TRUE(blank->IsShown());  // the window is back
+}
+
+TEST_F(TicketTest, AddCashTakesAPlaceDifferingOnlyInCaseForTheTicketAuthorized) {
+    // Authorized active for "PLACE"; the window committed it as "Place"
+    // from another workstation's text, or in capitals: the same ticket.
+    Authorized(0);
+    tariff.On(tar::kOpAddCash, [](RecordView&) { return FakeTariff::Reply{}; });
+    blank->SalePlace = "Place";
+    EXPECT_TRUE(blank->AddCashToTicket(5000));
+    EXPECT_TRUE(ModesAsked().empty());  // no second authorization
+    EXPECT_EQ(CashSent(), std::vector<int64_t>{5000});
 }
 
 TEST_F(TicketTest, AddCashWithoutAnAccountStopsAtTheAuthorization) {

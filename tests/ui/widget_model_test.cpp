@@ -2,6 +2,8 @@
 // accelerators, text fields, layout, and modal loops of the headless backend.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/cp1251.h"
 #include "platform/screen.h"
 #include "support/operator.h"
@@ -176,6 +178,74 @@ TEST_F(WidgetModelTest, EditRulesForTyping) {
     EXPECT_TRUE(form.first->Modified());
     form.first->SetText("x");
     EXPECT_FALSE(form.first->Modified());
+}
+
+TEST_F(WidgetModelTest, AnEditEnteredByAnyMeansButAClickSelectsItsWholeText) {
+    struct Case {
+        const char* how;
+        std::function<void()> enter;
+        bool selected;
+    } cases[] = {
+        {"Tab", [this] { op.Key("Tab"); }, true},
+        {"its accelerator", [this] { op.Key("Alt+т"); }, true},
+        {"the program", [this] { form.second->SetFocus(); }, true},
+        {"a click", [this] { op.Click("second"); }, false},
+    };
+    for (const auto& c : cases) {
+        form.first->SetFocus();
+        form.second->SetText("Москва"_cp);
+        c.enter();
+        ASSERT_TRUE(op.Backend().Play(form)) << c.how;
+        ASSERT_EQ(form.ActiveControl(), form.second) << c.how;
+        EXPECT_EQ(form.second->SelLength(), c.selected ? 6 : 0) << c.how;
+        // What is typed next replaces a selected text.
+        op.Type("х");
+        ASSERT_TRUE(op.Backend().Play(form));
+        EXPECT_EQ(Cp1251ToUtf8(form.second->Text()), c.selected ? "х" : "хМосква") << c.how;
+    }
+    // A masked edit never selects on entry.
+    auto* masked = Make<tMaskEdit>(form.panel, "masked");
+    masked->SetEditMask("!99/99/9999;1; ");
+    masked->SetText("01.02.2024");
+    form.first->SetFocus();
+    masked->SetFocus();
+    EXPECT_EQ(masked->SelLength(), 0);
+}
+
+TEST_F(WidgetModelTest, AnUpperCaseEditHoldsCapitalsWhateverSetsItsText) {
+    form.first->upperCase = true;
+    form.first->SetText("Киоск на Ленина, ё"_cp);
+    EXPECT_EQ(Cp1251ToUtf8(form.first->Text()), "КИОСК НА ЛЕНИНА, Ё");
+    form.first->SetFocus();
+    form.first->SetSel(-1, 0);
+    op.Type("ж");
+    ASSERT_TRUE(op.Backend().Play(form));
+    EXPECT_EQ(Cp1251ToUtf8(form.first->Text()), "КИОСК НА ЛЕНИНА, ЁЖ");
+    // An ordinary edit keeps the case it is given.
+    form.second->SetText("Москва"_cp);
+    EXPECT_EQ(Cp1251ToUtf8(form.second->Text()), "Москва");
+}
+
+TEST_F(WidgetModelTest, AControlDisabledWhileFocusedTakesNoKeysButTheFormStillDoes) {
+    int controlSaw = 0;
+    form.first->OnKeyDown = [&](tControl&, int&, tShift) { controlSaw++; };
+    form.first->SetText("AB");
+    for (tControl* disabled : {static_cast<tControl*>(form.first), static_cast<tControl*>(form.panel)}) {
+        form.first->SetEnabled(true);
+        form.panel->SetEnabled(true);
+        form.first->SetFocus();
+        form.first->SetSel(0, 0);
+        disabled->SetEnabled(false);
+        form.previewed.clear();
+        op.Type("x").Key("BkSp").Key("Delete").Key("End");
+        ASSERT_TRUE(op.Backend().Play(form)) << disabled->Name();
+        EXPECT_EQ(form.first->Text(), "AB") << disabled->Name();
+        EXPECT_EQ(controlSaw, 0) << disabled->Name();
+        EXPECT_FALSE(form.first->Modified()) << disabled->Name();
+        // The form's preview and its menu short-cuts still act.
+        EXPECT_EQ(form.previewed.size(), 3u) << disabled->Name();
+    }
+    EXPECT_EQ(form.menuClicks, 2);
 }
 
 TEST_F(WidgetModelTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {

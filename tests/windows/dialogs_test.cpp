@@ -68,6 +68,24 @@ TEST(MessageDialogTest, LongTextsWrapAtHalfTheScreenAndTheCustomKindHasNoIcon) {
     EXPECT_EQ(label->Left(), 16);  // no icon: the text starts at the margin
 }
 
+TEST(MessageDialogTest, HelpShowsTheApplicationsHelpAndLeavesTheDialogOpen) {
+    ScopedScreen screen(1024, 768);
+    ScriptedOperator op;
+    std::vector<int32_t> shown;
+    auto kept = ApplicationHelpViewer();
+    ApplicationHelpViewer() = [&](int32_t context) {
+        shown.push_back(context);
+        return true;
+    };
+    op.Press("Справка").Press("OK");
+    int32_t result = ShowMessageDialog("Отложить заказ?"_cp, tDialogKind::Warning, dlg::kOK | dlg::kHelp,
+                                       dlg::kResultCancel, 10);
+    ApplicationHelpViewer() = kept;
+    EXPECT_EQ(shown, std::vector<int32_t>{0});
+    EXPECT_EQ(result, dlg::kResultOK);  // the operator answered after reading the help
+    EXPECT_EQ(op.advancedMs, 0);
+}
+
 TEST(MessageDialogTest, DefaultAndCancelButtonsByTheSetOfButtons) {
     ScopedScreen screen(1024, 768);
     struct Case {

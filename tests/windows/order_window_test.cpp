@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "blank/blank_history.h"
@@ -170,6 +171,118 @@ TEST_F(OrderWindowTest, AltOneRunsTheLeftFieldsHandlerThenFocusesThePlace) {
     ASSERT_TRUE(op.Backend().Play(*window));
     EXPECT_EQ(window->ActiveControl(), window->edDestPlace);
     EXPECT_EQ(events, (std::vector<std::string>{"exit key", "enter place"}));
+}
+
+TEST_F(OrderWindowTest, TabRunsDownTheFormAsReadAndAFilledTicketOpensAtThePlace) {
+    blank->sessionState = 1;  // an account viewed: the duration and the lists are open
+    blank->numberB = "84951234567";
+    blank->executable = true;
+    blank->TicketNumber = 5;
+    blank->SalePlace = "КАССА"_cp;
+    ShowBlank();
+    EXPECT_EQ(window->ActiveControl(), window->edDestPlace);
+    std::vector<std::string> order;
+    for (ui::tControl* c = window->edDestPlace; c != nullptr && order.size() < 30;) {
+        order.push_back(c->Name());
+        c = window->FindNextControl(c, true);
+        if (c == window->edDestPlace) break;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"edDestPlace", "edDestCode", "edDestPhones", "edDestName",
+                                               "edDestAddress", "edTicketID", "meTicketDate", "edTicketPlace",
+                                               "edLocPhones", "edLocName", "meOrderDate", "meOrderTime", "meZakDur",
+                                               "lbxSLNotes", "lbxServices"}));
+    // The duration closed: focus mode 3 takes the next tab stop after it.
+    blank->executable = false;
+    window->UpdateEnabledState();
+    ASSERT_FALSE(window->meZakDur->Enabled());
+    window->FocusField(3);
+    EXPECT_EQ(window->ActiveControl(), window->lbxSLNotes);
+}
+
+TEST_F(OrderWindowTest, AFieldEnteredByItsAcceleratorSelectsItsTextUnlessMasked) {
+    blank->DestPlace = "Москва"_cp;
+    blank->TicketNumber = 5;
+    ShowBlank();
+    struct Case {
+        const char* key;
+        ui::tEdit* field;
+        const char* typed;
+        const char* after;  // the text once typed into
+    } cases[] = {
+        {"Alt+1", window->edDestPlace, "т", "Т"},
+        {"Alt+3", window->edTicketID, "7", "7"},
+        {"Alt+7", window->meOrderDate, "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        window->edLocName->SetFocus();
+        op.Key(c.key);
+        ASSERT_TRUE(op.Backend().Play(*window)) << c.key;
+        ASSERT_EQ(window->ActiveControl(), c.field) << c.key;
+        const bool masked = c.after == nullptr;
+        EXPECT_EQ(c.field->SelLength(), masked ? 0 : int(c.field->Text().size())) << c.key;
+        if (masked) continue;
+        op.Type(c.typed);
+        ASSERT_TRUE(op.Backend().Play(*window));
+        EXPECT_EQ(Cp1251ToUtf8(c.field->Text()), c.after) << c.key;
+    }
+}
+
+TEST_F(OrderWindowTest, AFieldDisabledUnderTheFocusTakesNoKeysAndItsHandlerStaysStill) {
+    blank->sessionState = 1;
+    blank->DestPlace = "ТВЕРЬ"_cp;
+    int placeLeft = 0;
+    window->RegisterExitHandler(window->edDestPlace, [&](ui::tControl&, int, ui::tControl*&) { ++placeLeft; });
+    struct Case {
+        const char* what;
+        ui::tControl* field;
+        std::function<void()> disable;
+        const char* keys;
+    } cases[] = {
+        {"category, Space", window->edCategType, [this] { blank->TalkDuration = 5; }, "Space"},
+        {"services, Space", window->lbxServices, [this] { blank->sessionState = 0; }, "Space"},
+        {"notes, Alt+Down", window->lbxSLNotes, [this] { blank->sessionState = 0; }, "Alt+Down"},
+        {"place, typing", window->edDestPlace, [this] { blank->TalkDuration = 5; }, "X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        blank->TalkDuration = 0;
+        blank->sessionState = 1;
+        ShowBlank();
+        ASSERT_TRUE(c.field->EnabledInTree());
+        window->FocusControl(c.field);
+        ASSERT_EQ(window->ActiveControl(), c.field);
+        c.disable();
+        window->UpdateEnabledState();
+        ASSERT_FALSE(c.field->EnabledInTree());
+        op.opened.clear();
+        placeLeft = 0;
+        op.Key(c.keys);
+        op.Backend().Play(*window);
+        op.Backend().ClearQueue();
+        EXPECT_TRUE(op.opened.empty());
+        EXPECT_EQ(Cp1251ToUtf8(window->edDestPlace->Text()), "ТВЕРЬ");
+        // Leaving it by a click runs no exit handler of the disabled field.
+        op.Click("edDestName");
+        ASSERT_TRUE(op.Backend().Play(*window));
+        EXPECT_EQ(placeLeft, 0);
+        blank->ReleaseWindow();
+    }
+}
+
+TEST_F(OrderWindowTest, TheEmptyDurationIsCommittedAsNotSet) {
+    struct Case {
+        const char* text;
+        int32_t seconds;
+    } parsed[] = {
+        {"   м.  с.", -1}, {"  2м. 5с.", 125}, {"   м. 5с.", 5}, {"  2м.  с.", 120},
+        {"  xм. 5с.", -1}, {"  2м.", -1},     {"125", -1},
+    };
+    for (const auto& c : parsed) EXPECT_EQ(TfmCustomMTF5::ParseDuration(Utf8ToCp1251(c.text)), c.seconds) << c.text;
+    blank->OrderedDuration = -1;
+    ShowBlank();
+    EXPECT_EQ(TfmCustomMTF5::ParseDuration(window->meZakDur->Text()), -1);  // the empty mask
+    window->CommitFields();
+    EXPECT_EQ(blank->GetOrderedDuration(), -1);
 }
 
 TEST_F(OrderWindowTest, ThePageMessageWrapsBothWays) {

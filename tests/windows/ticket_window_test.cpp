@@ -2,6 +2,9 @@
 // its drop-down, the ticket fields' lock, and adding money.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "platform/cp1251.h"
 #include "platform/text_util.h"
 #include "ticket/ticket_tar_session.h"
@@ -19,10 +22,13 @@ TEST(TicketWindowCreation, TheClosingLibrarysPresenceChoosesTheCloseItem) {
     std::string kept = ClosingLibraryName();
     std::string present(VX_HTMDRAW_FILE);
     present.resize(present.size() - 3);  // without ".so": any library that loads
+    std::string withStartup(VX_STARTUP_MARKER_FILE);
+    withStartup.resize(withStartup.size() - 3);
     struct Case {
         std::string name;
         bool local;
-    } cases[] = {{present, false}, {"clsTicket-not-here", true}};
+    } cases[] = {{present, false}, {withStartup, false}, {"clsTicket-not-here", true}};
+    ::unsetenv("VX_STARTUP_MARKER_RAN");
     for (const auto& c : cases) {
         ClosingLibraryName() = c.name;
         auto w = CreateWindowOf<TfmTicketMTF>();
@@ -31,6 +37,8 @@ TEST(TicketWindowCreation, TheClosingLibrarysPresenceChoosesTheCloseItem) {
         EXPECT_EQ(w->miCloseTicket->tag, c.local ? 1 : 0);
         EXPECT_TRUE(w->N3->visible);
     }
+    // Found, never run: not even its start-up code.
+    EXPECT_EQ(std::getenv("VX_STARTUP_MARKER_RAN"), nullptr);
     ClosingLibraryName() = kept;
 }
 
@@ -113,6 +121,77 @@ TEST_F(SalePlaceTest, ADropDownClickOnAnEmptyFieldOffersEveryPlace) {
     ASSERT_TRUE(op.Backend().Play(*window));
     EXPECT_EQ(offered.size(), 3u);
     EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "ТВЕРЬ");
+}
+
+TEST_F(SalePlaceTest, ALockedSalePlaceTakesNoClickOnItsGlyphAndNoKey) {
+    // The operator was in the field when the ticket locked (an account bound
+    // to it, or the window read-only for an archived blank).
+    struct Case {
+        const char* what;
+        std::function<void()> lock;
+        std::function<void()> act;
+    } cases[] = {
+        {"bound, glyph", [this] { blank->AccountBound = 1; }, [this] { op.Click("lblSalePlaceDropDown").Pick(0); }},
+        {"bound, Space", [this] { blank->AccountBound = 1; }, [this] { op.Key("Space").Pick(0); }},
+        {"bound, Alt+Down", [this] { blank->AccountBound = 1; }, [this] { op.Key("Alt+Down").Pick(0); }},
+        {"bound, typing", [this] { blank->AccountBound = 1; }, [this] { op.Type("к").Key("Tab"); }},
+        {"archived, Space", [this] { blank->status = 5; }, [this] { op.Key("Space").Pick(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        blank->AccountBound = 0;
+        blank->status = 2;
+        blank->SalePlace = Utf8ToCp1251("ТВЕРЬ");
+        blank->OrderedServices = "X";
+        blank->UpdateView();
+        ASSERT_TRUE(window->edTicketPlace->Enabled());
+        window->edTicketPlace->SetFocus();
+        c.lock();
+        blank->UpdateView();
+        ASSERT_FALSE(window->edTicketPlace->EnabledInTree());
+        offered.clear();
+        op.opened.clear();
+        c.act();
+        op.Backend().Play(*window);  // the pick finds no list to play
+        op.Backend().ClearQueue();
+        EXPECT_TRUE(op.opened.empty());
+        EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "ТВЕРЬ");
+        EXPECT_EQ(Cp1251ToUtf8(blank->SalePlace), "ТВЕРЬ");
+        EXPECT_EQ(blank->OrderedServices, "X");
+    }
+}
+
+TEST_F(SalePlaceTest, APlaceChosenFromTheListShowsAndIsCommittedInCapitals) {
+    blank->TicketSession()->SalePlaces.Add("Киоск на Ленина"_cp);
+    op.Type("ленина").Key("Tab");
+    ASSERT_TRUE(op.Backend().Play(*window));
+    EXPECT_EQ(Cp1251ToUtf8(window->edTicketPlace->Text()), "КИОСК НА ЛЕНИНА");
+    EXPECT_EQ(Cp1251ToUtf8(blank->SalePlace), "КИОСК НА ЛЕНИНА");
+}
+
+// Texts the program puts into the upper-case fields show in capitals, and
+// what the window commits is what it shows.
+TEST_F(TicketWindowTest, UpperCaseFieldsShowAndCommitCapitalsWhateverTheBlankHeld) {
+    blank->DestPlace = "Москва"_cp;
+    blank->DestName = "Иванов"_cp;
+    blank->DestAddress = "ул. Мира, 5"_cp;
+    blank->LocName = "Петров"_cp;
+    blank->SalePlace = "Киоск на Ленина"_cp;
+    ShowBlank();
+    struct Case {
+        ui::tEdit* field;
+        std::string* stored;
+        const char* shown;
+    } cases[] = {
+        {window->edDestPlace, &blank->DestPlace, "МОСКВА"},
+        {window->edDestName, &blank->DestName, "ИВАНОВ"},
+        {window->edDestAddress, &blank->DestAddress, "УЛ. МИРА, 5"},
+        {window->edLocName, &blank->LocName, "ПЕТРОВ"},
+        {window->edTicketPlace, &blank->SalePlace, "КИОСК НА ЛЕНИНА"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cp1251ToUtf8(c.field->Text()), c.shown) << c.field->Name();
+    window->CommitFields();
+    for (const auto& c : cases) EXPECT_EQ(Cp1251ToUtf8(*c.stored), c.shown) << c.field->Name();
 }
 
 TEST_F(TicketWindowTest, TheTicketFieldsLockOnceTalkOrMoneyOrAnAccountIsThere) {

@@ -471,13 +471,16 @@ int ShowTicketWindow(bool archived) {
     tTicketMTF blank(1, 0, -1, -1);
     blank.TicketNumber = 100200;
     blank.SaleDate = EncodeDate(2026, 12, 14);
-    blank.SalePlace = S("ЦЕНТРАЛЬНЫЙ ПП"_cp);
-    blank.DestPlace = S("МОСКВА"_cp);
+    // Texts as another workstation may have stored them: the upper-case
+    // fields show them in capitals.
+    blank.SalePlace = S("Киоск на Ленина"_cp);
+    blank.DestPlace = S("Москва"_cp);
     blank.DestCode = "495";
     blank.DestPhones = "1234567";
-    blank.DestName = S("ИВАНОВ И.И."_cp);
+    blank.DestName = S("Иванов И.И."_cp);
+    blank.DestAddress = S("ул. Мира, 5"_cp);
     blank.LocPhones = "2345678";
-    blank.LocName = S("ПЕТРОВ П.П."_cp);
+    blank.LocName = S("Петров П.П."_cp);
     blank.OrderedServices = S("Срочный"_cp);
     blank.OrderedDuration = 300;
     blank.InfoText = S(

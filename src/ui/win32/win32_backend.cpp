@@ -77,11 +77,14 @@ void RegisterClasses() {
 
 DWORD FormStyle(const tForm& f) {
     DWORD clip = WS_CLIPCHILDREN;
+    // The system menu carries the close box; a form without border icons
+    // has neither.
+    DWORD sysMenu = f.borderIcons ? WS_SYSMENU : 0;
     switch (f.borderStyle) {
         case tBorderStyle::None: return clip | WS_POPUP;
-        case tBorderStyle::Single: return clip | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER;
-        case tBorderStyle::Dialog: return clip | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        case tBorderStyle::Sizeable: return clip | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+        case tBorderStyle::Single: return clip | WS_POPUP | WS_CAPTION | sysMenu | WS_BORDER;
+        case tBorderStyle::Dialog: return clip | WS_POPUP | WS_CAPTION | sysMenu | DS_MODALFRAME;
+        case tBorderStyle::Sizeable: return clip | WS_POPUP | WS_CAPTION | sysMenu | WS_THICKFRAME;
     }
     return clip | WS_POPUP;
 }
@@ -442,6 +445,7 @@ void tWin32Backend::CreatePeer(tControl& c) {
             auto& e = static_cast<tEdit&>(c);
             cls = L"EDIT";
             style |= ES_AUTOHSCROLL;
+            if (e.upperCase) style |= ES_UPPERCASE;
             if (!e.borderless) ex |= WS_EX_CLIENTEDGE;
             break;
         }
@@ -700,8 +704,16 @@ void tWin32Backend::Mirror(tControl& c) {
         InvalidateRect(h, nullptr, TRUE);
     }
     if (p.enabled != int(c.Enabled())) {
+        HWND focus = GetFocus();
+        bool heldFocus = !c.Enabled() && focus && (focus == h || IsChild(h, focus));
         EnableWindow(h, c.Enabled());
         p.enabled = c.Enabled();
+        // A disabled window gives the focus to nobody, and keys would then
+        // reach the form as system keys (accelerators): the form keeps it,
+        // and its dispatcher passes over the disabled control.
+        if (heldFocus && GetFocus() != focus)
+            if (tForm* f = c.Form())
+                if (HWND fh = WndOf(*f)) SetFocus(fh);
     }
     if (p.visible != int(c.Visible())) {
         ShowWindow(h, c.Visible() ? SW_SHOWNA : SW_HIDE);
