@@ -131,7 +131,19 @@ intptr_t WindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intp
     }
 }
 
-const vx_operator_api kApi = {VX_OPERATOR_API_VERSION, &SetHost, &Play, &LastError, &Describe, &WindowMessage};
+int32_t ActivateWindow(uint32_t window) {
+    try {
+        ui::tForm* form = ShownWindow();
+        if (form == nullptr || ui::Backend().WindowHandle(*form) != window) return 0;
+        form->Activate();
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+const vx_operator_api kApi = {VX_OPERATOR_API_VERSION, &SetHost,        &Play,         &LastError,
+                              &Describe,               &WindowMessage, &ActivateWindow};
 
 }  // namespace
 

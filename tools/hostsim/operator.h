@@ -33,6 +33,17 @@ public:
     // Sends a window message to the plug-in's window with this handle;
     // false when there is no such window.
     virtual bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+    // The host activates the plug-in's window with this handle; false when
+    // there is no such window.
+    virtual bool ActivateWindow(uint32_t window) = 0;
+    // Called from inside NeedInput: plays the host's own event (its
+    // messages to the plug-in) inside the loop of the dialog that waits, the
+    // way a real host's loop runs its timers and events while a modal
+    // dialog is open. Linux: at once, from the backend's wait for input.
+    // Windows: as a message to hostsim's own window, which the dialog's
+    // loop dispatches. The dialog asks NeedInput again afterwards (unless
+    // the event closed it).
+    virtual void HostEvent(std::function<void()> event) = 0;
 
     // A dialog opened (its description) / closed (its caption, the result).
     std::function<void(const std::string&)> onDialogOpened;

@@ -45,6 +45,10 @@ public:
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         return api_.window_message(window, message, wparam, lparam) != 0;
     }
+    bool ActivateWindow(uint32_t window) override { return api_.activate_window(window) != 0; }
+    // The backend's modal loop waits for input inside NeedInput: the event
+    // runs there.
+    void HostEvent(std::function<void()> event) override { event(); }
 
 private:
     static std::string Text(int32_t (*get)(char*, int32_t)) {

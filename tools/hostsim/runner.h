@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host.h"
@@ -48,6 +49,9 @@ private:
     void PrintQuietSummary();
     void RunPending();
 
+    // Plays one command of the scenario: its step line (`where` added to
+    // it), what it does, the plug-in's log lines.
+    void PlayCommand(const Command& c, const std::string& where);
     void Execute(const Command& c);
     void EnsureInit(const Command& c);
     void Init();
@@ -66,7 +70,11 @@ private:
     void Hangup(const Command& c);
     void Connect(const Command& c);
     void StartTalk(const Command& c);
+    int32_t TickSeconds(const Command& c);
     void Tick(int32_t seconds);
+    // One second's messages (the clock moved already) / the summary.
+    void TickMessages();
+    void EndTick();
     void EndTalk(HostBlank& b, int32_t kind, int32_t cause, const std::string& why);
     void Status(const Command& c);
     void CloseBlank(const Command& c, uint32_t canMsg, uint32_t doMsg, const char* what);
@@ -87,6 +95,16 @@ private:
     // is the operator's.
     bool AnswerDialog();
     void DialogTime(int64_t ms);
+    // A host's command played inside the open dialog.
+    void HostCommandInDialog(const Command& c, int depth);
+    // A tick played inside a dialog, a second at a time: the second passes
+    // in the dialog's loop (its timers take their turn), then the host's
+    // messages of that second. True when it did something.
+    bool ContinueDialogTick();
+    // The seconds a dialog closed upon are played after it.
+    void FinishDialogTick();
+    void ActivateWindow(const Command& c);
+    std::string InsideDialog() const;
     void PrintLines(const std::string& text);
     // The private page message to the window the host was last given.
     void TurnPage(const Command& c);
@@ -126,6 +144,12 @@ private:
     std::string dialogCaption_;           // the first line of the last dialog's description
     std::string answerError_;             // why the last answer could not be played
     std::deque<std::string> pendingKeys_;  // keys of the command being played, not yet pressed
+    std::optional<ScenarioError> hostError_;  // a host's command inside a dialog failed
+    struct DialogTick {
+        bool active = false;
+        int32_t left = 0;         // seconds not yet passed
+        bool clockMoved = false;  // a second passed; its messages are due
+    } dialogTick_;
 };
 
 }  // namespace hostsim
