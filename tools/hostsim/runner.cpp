@@ -156,8 +156,17 @@ void Runner::RunPending() {
                 break;
             case Deferred::Kind::ConnectionReleased:
                 if (b != nullptr) {
-                    if (Connection* k = host_.Objects().FindConnection(b->connection)) k->state = 0;
+                    Connection* k = host_.Objects().FindConnection(b->connection);
+                    if (k != nullptr) k->state = 0;
                     if (b->talkRunning) EndTalk(*b, 2, 0, "switch: the connection is released, the talk ends");
+                    // The host lets the connection go, as the plug-in asked.
+                    if (k != nullptr && !k->released) {
+                        k->released = true;
+                        k->releasedOnRequest = true;
+                        out_.Line("switch: connection " + k->name + " is released");
+                        Send(k->handle, VX_MSG_RELEASE_OBJECT, nullptr,
+                             "release connection " + k->name + " (object message 1)");
+                    }
                 }
                 break;
         }
@@ -204,6 +213,26 @@ void Runner::Finalize(bool atEnd) {
     }
     finalised_ = true;
     PrintLog();
+    PrintLeftOver();
+}
+
+void Runner::PrintLeftOver() {
+    // What the host made and never released: the objects the plug-in's
+    // count of leftovers (its log line above) is about.
+    Switch& sw = host_.Objects();
+    std::string left;
+    auto add = [&](const char* kind, const std::string& name) {
+        left += (left.empty() ? "" : ", ") + std::string(kind) + " " + name;
+    };
+    for (const auto& s : sw.Sessions())
+        if (!s.released) add("session", s.name);
+    for (const auto& b : sw.Blanks())
+        if (!b.released && b.pluginHandle != 0) add("blank", b.name);
+    for (const auto& call : sw.Calls())
+        if (!call.released) add("call", call.name);
+    for (const auto& k : sw.Connections())
+        if (!k.released) add("connection", k.name);
+    if (!left.empty()) out_.Line("host: still holds " + left);
 }
 
 void Runner::Stop() {
@@ -838,6 +867,10 @@ void Runner::Release(const Command& c) {
         Send(call->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release call " + name + " (object message 1)");
         call->released = true;
     } else if (Connection* k = sw.FindConnection(name)) {
+        if (k->releasedOnRequest) {
+            out_.Line("host: connection " + name + " was released when the plug-in asked for it");
+            return;
+        }
         if (k->released) c.FailAt(name, name + " is released already");
         Send(k->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release connection " + name + " (object message 1)");
         k->released = true;

@@ -57,6 +57,7 @@ private:
     void Init();
     void Finalize(bool atEnd);
     void PrintLog();
+    void PrintLeftOver();
     void PrintMoney();
 
     // Commands.
