@@ -80,6 +80,9 @@ typedef struct vx_operator_api {
      * to the front), as the window manager tells a window on Windows;
      * answers 0 when no such window is shown. */
     int32_t (*activate_window)(uint32_t window);
+    /* Version 2: the dialog open in front, written down as dialog_opened
+     * gives it; the length it needs is answered ("" and 0: none is open). */
+    int32_t (*describe_dialog)(char *buffer, int32_t size);
 } vx_operator_api;
 
 typedef const vx_operator_api *(*VX_OperatorApi_t)(void);

@@ -142,8 +142,17 @@ int32_t ActivateWindow(uint32_t window) {
     }
 }
 
-const vx_operator_api kApi = {VX_OPERATOR_API_VERSION, &SetHost,        &Play,         &LastError,
-                              &Describe,               &WindowMessage, &ActivateWindow};
+int32_t DescribeDialog(char* buffer, int32_t size) {
+    try {
+        ui::tForm* dialog = ui::tHeadlessBackend::Instance().TopModal();
+        return CopyOut(dialog != nullptr ? DescribeWindow(*dialog) : std::string(), buffer, size);
+    } catch (const std::exception&) {
+        return CopyOut("", buffer, size);
+    }
+}
+
+const vx_operator_api kApi = {VX_OPERATOR_API_VERSION, &SetHost,        &Play,           &LastError,
+                              &Describe,               &WindowMessage, &ActivateWindow, &DescribeDialog};
 
 }  // namespace
 

@@ -324,7 +324,9 @@ Host::Reply Host::ServiceErrorText(void* rec) {
     std::string text = tariff_.ErrorText(code);
     if (text.empty()) text = std::string("Ошибка тарификации "_cp) + ErrorCodeText(code);
     r.SetCharArray(kText, 1025, text);
-    return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text};
+    // Asked after every charge the plug-in closes, also when it closed
+    // without an error.
+    return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text + (code == 0 ? " (no error: asked anyway)" : "")};
 }
 
 Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {

@@ -30,6 +30,8 @@ public:
     virtual std::string LastError() = 0;
     // The window as the operator sees it (Windows-1251 lines).
     virtual std::string DescribeWindow() = 0;
+    // The dialog open in front, written down as onDialogOpened gives it ("" none).
+    virtual std::string DescribeDialog() = 0;
     // Sends a window message to the plug-in's window with this handle;
     // false when there is no such window.
     virtual bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;

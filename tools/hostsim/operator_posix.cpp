@@ -42,6 +42,7 @@ public:
     }
     std::string LastError() override { return Text(api_.last_error); }
     std::string DescribeWindow() override { return Text(api_.describe_window); }
+    std::string DescribeDialog() override { return Text(api_.describe_dialog); }
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         return api_.window_message(window, message, wparam, lparam) != 0;
     }

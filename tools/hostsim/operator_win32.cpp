@@ -218,6 +218,11 @@ public:
         return DescribeForm(main);
     }
 
+    std::string DescribeDialog() override {
+        HWND dialog = TopDialog();
+        return dialog != nullptr ? DescribeForm(dialog) : std::string();
+    }
+
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         // Window handles are 32-bit values, sign-extended.
         HWND h = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(window)));

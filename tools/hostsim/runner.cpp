@@ -106,6 +106,7 @@ Runner::Answer Runner::SendQuiet(uint32_t handle, uint32_t msg, RecordBuffer* re
         a.code = code;
     }
     std::string key = what + ": " + YesNo(a.ok) + ", code " + std::to_string(code);
+    if (!a.ok && code == VX_CODE_PROPERTY_NOT_HANDLED) key += " (the blank does not take it: normal)";
     auto [it, fresh] = quiet_.try_emplace(key, QuietCount{key, 0});
     if (fresh) quietOrder_.push_back(key);
     ++it->second.count;
@@ -766,7 +767,11 @@ bool Runner::FetchText(HostBlank& b) {
     using namespace save_text;
     RecordBuffer probe(kProbe);
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_SAVE_TO_BUFFER, &probe, "the size of the text of " + b.name + " (0x30001)",
-                    [](Record r) { return std::to_string(r.I32(kLength)) + " bytes"; });
+                    [](Record r) {
+                        // The size alone is answered False, by the protocol.
+                        return std::to_string(r.I32(kLength)) + " bytes" +
+                               (r.Byte(kHeaderSuccess) == 0 && r.I32(kHeaderCode) == 0 ? " (only the size: False is right)" : "");
+                    });
     const int32_t length = probe.View().I32(kLength);
     if (a.code != 0 || length <= 0) {
         if (a.ok) {

@@ -143,6 +143,7 @@ private:
     int64_t dialogMs_ = 0;                // time the dialogs' timers let pass, not yet on the clock
     uint32_t windowHandle_ = 0;           // the window 0x30028 or 0x50001 answered last
     std::string dialogCaption_;           // the first line of the last dialog's description
+    std::string dialogShown_;             // the dialog as last written down
     std::string answerError_;             // why the last answer could not be played
     std::deque<std::string> pendingKeys_;  // keys of the command being played, not yet pressed
     std::optional<ScenarioError> hostError_;  // a host's command inside a dialog failed

@@ -104,6 +104,7 @@ void Runner::DialogClosed(int32_t result) {
 
 void Runner::DialogOpened(const std::string& description) {
     ++dialogDepth_;
+    dialogShown_ = description;
     dialogCaption_ = description.substr(0, description.find('\n'));
     int depth = out_.Depth();
     out_.SetDepth(kDialogDepth);
@@ -125,6 +126,17 @@ bool Runner::AnswerDialog() {
     }
     if (ContinueDialogTick()) return true;
     const int depth = out_.Depth();
+    // The dialog as the operator left it, when that changed it.
+    if (std::string now = op_->DescribeDialog(); !now.empty() && now != dialogShown_) {
+        dialogShown_ = now;
+        out_.SetDepth(kDialogDepth);
+        out_.Line("dialog now:");
+        {
+            Nested nested(out_);
+            PrintLines(now);
+        }
+        out_.SetDepth(depth);
+    }
     while (scenario_ != nullptr && next_ < scenario_->commands.size()) {
         const Command& c = scenario_->commands[next_];
         if (!OperatorVerbs().count(c.verb)) {
