@@ -60,6 +60,11 @@ if(TARGET hostsim)
   vx_cli_test(list_commands 0 "--list-commands" OUT "busy on|off  what the host answers")
   vx_cli_test(version 0 "--version" OUT "hostsim ")
   vx_cli_test(help 0 "--help" OUT "--scenario=FILE|NAME")
+  vx_cli_test(format_unknown 2 "--format=xml" ERR "--format is text or jsonl, not xml")
+  # The transcript as JSON lines, event by event.
+  add_test(NAME scenario_cli_jsonl
+    COMMAND ${CMAKE_COMMAND} -DHOSTSIM=$<TARGET_FILE:hostsim> -DSCENARIO=road -P ${CMAKE_CURRENT_LIST_DIR}/check_jsonl.cmake)
+  set_tests_properties(scenario_cli_jsonl PROPERTIES RESOURCE_LOCK hostsim_logs)
   # Standard input as the scenario: a name no command made is found before
   # anything plays.
   add_test(NAME scenario_cli_stdin

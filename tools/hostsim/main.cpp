@@ -56,6 +56,8 @@ constexpr std::string_view kUsage =
     "                        default: the built-in one)\n"
     "  --plugin=FILE         the plug-in library (default: Vexorin beside hostsim)\n"
     "  --trace               also every request with its code and record size\n"
+    "  --format=text|jsonl   the transcript as text (default), or one JSON object\n"
+    "                        a line for each of its events, for tools\n"
     "  --list-scenarios      the built-in scenarios\n"
     "  --show-scenario=NAME  print a built-in scenario, to copy and change it\n"
     "  --show-data           print the built-in data set, to copy and change it\n"
@@ -86,6 +88,7 @@ std::string SourceName(const std::string& path) { return path == "-" ? std::stri
 struct Options {
     std::string plugin, data, scenario{kDefaultScenario};
     bool trace = false;
+    hostsim::Transcript::Format format = hostsim::Transcript::Format::Text;
 };
 
 enum Option : int {
@@ -93,6 +96,7 @@ enum Option : int {
     kData,
     kScenario,
     kTrace,
+    kFormat,
     kListScenarios,
     kShowScenario,
     kShowData,
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
         {"data", required_argument, nullptr, kData},
         {"scenario", required_argument, nullptr, kScenario},
         {"trace", no_argument, nullptr, kTrace},
+        {"format", required_argument, nullptr, kFormat},
         {"list-scenarios", no_argument, nullptr, kListScenarios},
         {"show-scenario", required_argument, nullptr, kShowScenario},
         {"show-data", no_argument, nullptr, kShowData},
@@ -138,6 +143,14 @@ int main(int argc, char** argv) {
             case kData: o.data = value; break;
             case kScenario: o.scenario = value; break;
             case kTrace: o.trace = true; break;
+            case kFormat:
+                if (value == "text")
+                    o.format = hostsim::Transcript::Format::Text;
+                else if (value == "jsonl")
+                    o.format = hostsim::Transcript::Format::Jsonl;
+                else
+                    return UsageError("--format is text or jsonl, not " + value);
+                break;
             case kListScenarios:
                 for (const auto& s : hostsim::BuiltInScenarios()) {
                     hostsim::Scenario parsed = hostsim::ParseScenario(s.text, std::string(s.name));
@@ -198,7 +211,7 @@ int main(int argc, char** argv) {
 
     try {
         hostsim::PluginLibrary plugin(o.plugin.empty() ? hostsim::DefaultPluginPath() : o.plugin);
-        hostsim::Transcript transcript(stdout, o.trace);
+        hostsim::Transcript transcript(stdout, o.trace, o.format);
         transcript.Line("data: " + (o.data.empty() ? std::string("built-in") : SourceName(o.data)));
         hostsim::Host host(std::move(data), clock, transcript);
         hostsim::InstallHost(&host);
