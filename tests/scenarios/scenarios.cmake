@@ -60,6 +60,8 @@ if(TARGET hostsim)
   vx_cli_test(list_commands 0 "--list-commands" OUT "busy on|off  what the host answers")
   vx_cli_test(version 0 "--version" OUT "hostsim ")
   vx_cli_test(help 0 "--help" OUT "--scenario=FILE|NAME")
+  vx_cli_test(screen_malformed 2 "--screen=800by600" ERR "--screen is WIDTHxHEIGHT, at least 640x480")
+  vx_cli_test(screen_small 2 "--screen=320x200" ERR "--screen is WIDTHxHEIGHT, at least 640x480")
   vx_cli_test(format_unknown 2 "--format=xml" ERR "--format is text or jsonl, not xml")
   # The transcript as JSON lines, event by event.
   add_test(NAME scenario_cli_jsonl

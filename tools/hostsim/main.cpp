@@ -12,6 +12,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#else
+#include <stdlib.h>
 #endif
 
 #include "builtin_texts.h"
@@ -56,6 +59,8 @@ constexpr std::string_view kUsage =
     "                        default: the built-in one)\n"
     "  --plugin=FILE         the plug-in library (default: Vexorin beside hostsim)\n"
     "  --trace               also every request with its code and record size\n"
+    "  --screen=WxH          the screen the plug-in sees (800x600, 1024x768; on\n"
+    "                        Windows the real screen must be that size)\n"
     "  --format=text|jsonl   the transcript as text (default), or one JSON object\n"
     "                        a line for each of its events, for tools\n"
     "  --list-scenarios      the built-in scenarios\n"
@@ -88,6 +93,7 @@ std::string SourceName(const std::string& path) { return path == "-" ? std::stri
 struct Options {
     std::string plugin, data, scenario{kDefaultScenario};
     bool trace = false;
+    std::string screen;
     hostsim::Transcript::Format format = hostsim::Transcript::Format::Text;
 };
 
@@ -97,6 +103,7 @@ enum Option : int {
     kScenario,
     kTrace,
     kFormat,
+    kScreen,
     kListScenarios,
     kShowScenario,
     kShowData,
@@ -123,6 +130,7 @@ int main(int argc, char** argv) {
         {"scenario", required_argument, nullptr, kScenario},
         {"trace", no_argument, nullptr, kTrace},
         {"format", required_argument, nullptr, kFormat},
+        {"screen", required_argument, nullptr, kScreen},
         {"list-scenarios", no_argument, nullptr, kListScenarios},
         {"show-scenario", required_argument, nullptr, kShowScenario},
         {"show-data", no_argument, nullptr, kShowData},
@@ -143,6 +151,15 @@ int main(int argc, char** argv) {
             case kData: o.data = value; break;
             case kScenario: o.scenario = value; break;
             case kTrace: o.trace = true; break;
+            case kScreen: {
+                int w = 0, h = 0;
+                char end = 0;
+                if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 640 || h < 480 || w > 16384 ||
+                    h > 16384)
+                    return UsageError("--screen is WIDTHxHEIGHT, at least 640x480 (800x600, 1024x768), not " + value);
+                o.screen = std::to_string(w) + "x" + std::to_string(h);
+                break;
+            }
             case kFormat:
                 if (value == "text")
                     o.format = hostsim::Transcript::Format::Text;
@@ -207,6 +224,23 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         PrintError(e.what());
         return hostsim::kExitMistake;
+    }
+
+    if (!o.screen.empty()) {
+#ifdef _WIN32
+        // The plug-in sees the real screen: it must be of that size.
+        const std::string real =
+            std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+        if (real != o.screen) {
+            PrintError("hostsim: the screen is " + real + ", not " + o.screen +
+                       " (under wine: scripts/wine-x11.sh with VX_SCREEN=" + o.screen + ")");
+            return hostsim::kExitMistake;
+        }
+#else
+        // The headless windows' screen (the plug-in reads it when it first
+        // places a window).
+        setenv("VX_SCREEN", o.screen.c_str(), 1);
+#endif
     }
 
     try {
