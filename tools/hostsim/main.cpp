@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 #include "scenario.h"
 #include "sim_clock.h"
 #include "transcript.h"
+#include "picture_book.h"
 #include "version.h"
 
 namespace {
@@ -61,6 +63,8 @@ constexpr std::string_view kUsage =
     "  --trace               also every request with its code and record size\n"
     "  --screen=WxH          the screen the plug-in sees (800x600, 1024x768; on\n"
     "                        Windows the real screen must be that size)\n"
+    "  --pictures=DIR        a picture book: a PNG of the window at every window\n"
+    "                        step and of every dialog, and DIR/index.html\n"
     "  --format=text|jsonl   the transcript as text (default), or one JSON object\n"
     "                        a line for each of its events, for tools\n"
     "  --list-scenarios      the built-in scenarios\n"
@@ -94,6 +98,7 @@ struct Options {
     std::string plugin, data, scenario{kDefaultScenario};
     bool trace = false;
     std::string screen;
+    std::string pictures;
     hostsim::Transcript::Format format = hostsim::Transcript::Format::Text;
 };
 
@@ -104,6 +109,7 @@ enum Option : int {
     kTrace,
     kFormat,
     kScreen,
+    kPictures,
     kListScenarios,
     kShowScenario,
     kShowData,
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
         {"trace", no_argument, nullptr, kTrace},
         {"format", required_argument, nullptr, kFormat},
         {"screen", required_argument, nullptr, kScreen},
+        {"pictures", required_argument, nullptr, kPictures},
         {"list-scenarios", no_argument, nullptr, kListScenarios},
         {"show-scenario", required_argument, nullptr, kShowScenario},
         {"show-data", no_argument, nullptr, kShowData},
@@ -151,6 +158,7 @@ int main(int argc, char** argv) {
             case kData: o.data = value; break;
             case kScenario: o.scenario = value; break;
             case kTrace: o.trace = true; break;
+            case kPictures: o.pictures = value; break;
             case kScreen: {
                 int w = 0, h = 0;
                 char end = 0;
@@ -252,6 +260,11 @@ int main(int argc, char** argv) {
         hostsim::LogWatch log(plugin.FileName());
         std::unique_ptr<hostsim::Operator> op = hostsim::MakeOperator(plugin);
         hostsim::Runner runner(plugin, host, log, op.get());
+        if (!o.pictures.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(o.pictures, error);
+            runner.SetPictures(o.pictures);
+        }
         int code = 0;
         try {
             code = runner.Play(scenario);
@@ -266,6 +279,11 @@ int main(int argc, char** argv) {
         }
         hostsim::InstallHost(nullptr);
         std::fflush(stdout);
+        if (!o.pictures.empty() &&
+            !hostsim::WritePictureIndex(o.pictures + "/index.html", "hostsim: " + scenario.name, transcript.Text())) {
+            PrintError("hostsim: cannot write " + o.pictures + "/index.html");
+            return hostsim::kExitCannotLoad;
+        }
         return code;
     } catch (const std::exception& e) {
         PrintError(std::string("hostsim: ") + e.what());

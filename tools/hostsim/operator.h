@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -32,6 +33,10 @@ public:
     virtual std::string DescribeWindow() = 0;
     // The dialog open in front, written down as onDialogOpened gives it ("" none).
     virtual std::string DescribeDialog() = 0;
+    // A picture of the dialog in front (`dialog`) or of the window, as the
+    // screen shows it: `width` x `height` pixels of 4 bytes (blue, green,
+    // red, unused), rows from the top. False when this build draws none.
+    virtual bool Capture(bool dialog, std::vector<uint8_t>& bgrx, int& width, int& height) = 0;
     // Sends a window message to the plug-in's window with this handle;
     // false when there is no such window.
     virtual bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;

@@ -223,6 +223,48 @@ public:
         return dialog != nullptr ? DescribeForm(dialog) : std::string();
     }
 
+    bool Capture(bool dialog, std::vector<uint8_t>& bgrx, int& width, int& height) override {
+        HWND h = dialog ? TopDialog() : MainWindow();
+        RECT r{};
+        if (h == nullptr || !GetWindowRect(h, &r)) return false;
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+        if (width <= 0 || height <= 0) return false;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;  // rows from the top
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bool ok = false;
+        if (dc != nullptr && bitmap != nullptr) {
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            // The window draws itself into the picture; where it cannot,
+            // the screen's pixels under it.
+            ok = PrintWindow(h, dc, 0) != 0;
+            if (!ok) {
+                HDC window = GetWindowDC(h);
+                ok = BitBlt(dc, 0, 0, width, height, window, 0, 0, SRCCOPY) != 0;
+                ReleaseDC(h, window);
+            }
+            GdiFlush();
+            if (ok) {
+                const auto* p = static_cast<const uint8_t*>(bits);
+                bgrx.assign(p, p + std::size_t(width) * std::size_t(height) * 4);
+            }
+            SelectObject(dc, old);
+        }
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        if (dc != nullptr) DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return ok;
+    }
+
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         // Window handles are 32-bit values, sign-extended.
         HWND h = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(window)));

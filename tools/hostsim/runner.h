@@ -32,6 +32,9 @@ public:
     int Play(const Scenario& scenario);
     // After a scenario mistake: finalises the plug-in when it runs.
     void Stop();
+    // The picture book's folder (--pictures): the pictures go there, the
+    // transcript names each where it was taken.
+    void SetPictures(const std::string& dir) { pictures_ = dir; }
 
 private:
     struct Answer {
@@ -106,6 +109,8 @@ private:
     void FinishDialogTick();
     void ActivateWindow(const Command& c);
     std::string InsideDialog() const;
+    // A picture of the window or of the dialog in front, for the book.
+    void Picture(const char* what, bool dialog);
     void PrintLines(const std::string& text);
     // The private page message to the window the host was last given.
     void TurnPage(const Command& c);
@@ -146,7 +151,10 @@ private:
     std::string dialogShown_;             // the dialog as last written down
     std::string answerError_;             // why the last answer could not be played
     std::deque<std::string> pendingKeys_;  // keys of the command being played, not yet pressed
-    std::optional<ScenarioError> hostError_;  // a host's command inside a dialog failed
+    std::optional<ScenarioError> hostError_;
+    std::string pictures_;
+    int pictureCount_ = 0;
+    bool noPictureSaid_ = false;  // a host's command inside a dialog failed
     struct DialogTick {
         bool active = false;
         int32_t left = 0;         // seconds not yet passed

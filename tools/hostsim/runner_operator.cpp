@@ -1,6 +1,9 @@
 // The operator's commands: input into the plug-in's window and the answers
 // to the dialogs it opens.
 #include <algorithm>
+#include <cstdio>
+
+#include "picture_book.h"
 
 #include "platform/text_util.h"
 #include "runner.h"
@@ -71,6 +74,7 @@ void Runner::OperatorCommand(const Command& c) {
         out_.Line("window:");
         Nested nested(out_);
         PrintLines(op_->DescribeWindow());
+        Picture("window", false);
         return;
     }
     if (c.verb == "wait") c.Fail("no dialog is open");
@@ -112,8 +116,27 @@ void Runner::DialogOpened(const std::string& description) {
     {
         Nested nested(out_);
         PrintLines(description);
+        Picture("dialog", true);
     }
     out_.SetDepth(depth);
+}
+
+void Runner::Picture(const char* what, bool dialog) {
+    if (pictures_.empty() || op_ == nullptr) return;
+    std::vector<uint8_t> bgrx;
+    int width = 0, height = 0;
+    if (!op_->Capture(dialog, bgrx, width, height)) {
+        if (!noPictureSaid_) out_.Line("picture: none (this build draws no windows to take one of)");
+        noPictureSaid_ = true;
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d-%s.png", ++pictureCount_, what);
+    if (!WritePng(pictures_ + "/" + name, width, height, bgrx)) {
+        out_.Line(std::string("picture: ") + name + " cannot be written");
+        return;
+    }
+    out_.Line(std::string("picture: ") + name);
 }
 
 bool Runner::AnswerDialog() {
@@ -166,8 +189,10 @@ bool Runner::AnswerDialog() {
             out_.Line("window:");
             Nested nested(out_);
             PrintLines(op_->DescribeWindow());
+            Picture("window", false);
             continue;
         }
+        if (c.verb != "wait") Picture("answer", true);
         answering_ = &c;
         out_.SetDepth(depth);
         // No exception may cross the plug-in: a failure stops the answers
