@@ -24,6 +24,12 @@ if(TARGET hostsim)
               --scenario ${_n})
     set_tests_properties(scenario_${_n} scenario_${_n}_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   endforeach()
+  # The picture book of the road, made by the Windows build under wine: the
+  # real windows as pictures, every one of them in the index.
+  add_test(NAME scenario_road_pictures_wine
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-picture-book.sh ${_vx_wine_hostsim} road
+            ${CMAKE_CURRENT_BINARY_DIR}/picture-book-road)
+  set_tests_properties(scenario_road_pictures_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   # Scenarios with a mistake: exit code 2, the line, the plug-in finalised.
   file(GLOB _vx_mistakes CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/mistakes/*.scn)
   foreach(_f ${_vx_mistakes})

@@ -244,18 +244,23 @@ public:
         bool ok = false;
         if (dc != nullptr && bitmap != nullptr) {
             HGDIOBJ old = SelectObject(dc, bitmap);
-            // The window draws itself into the picture; where it cannot,
-            // the screen's pixels under it.
-            ok = PrintWindow(h, dc, 0) != 0;
-            if (!ok) {
-                HDC window = GetWindowDC(h);
-                ok = BitBlt(dc, 0, 0, width, height, window, 0, 0, SRCCOPY) != 0;
-                ReleaseDC(h, window);
-            }
-            GdiFlush();
+            const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
+            auto blank = [&] {
+                GdiFlush();
+                const auto* p = static_cast<const uint8_t*>(bits);
+                for (std::size_t i = 0; i < size; ++i)
+                    if ((i & 3) != 3 && p[i] != 0) return false;
+                return true;
+            };
+            // What the screen shows where the window is, once it has
+            // painted; where that gives nothing (the window hidden under
+            // another), the window draws itself into the picture.
+            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+            ok = BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != 0 && !blank();
+            if (!ok) ok = PrintWindow(h, dc, 0) != 0 && !blank();
             if (ok) {
                 const auto* p = static_cast<const uint8_t*>(bits);
-                bgrx.assign(p, p + std::size_t(width) * std::size_t(height) * 4);
+                bgrx.assign(p, p + size);
             }
             SelectObject(dc, old);
         }
