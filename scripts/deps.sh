@@ -5,7 +5,7 @@
 #   scripts/deps.sh shots  what scripts/screenshots.sh needs
 set -euo pipefail
 
-main_pkgs=(cmake ninja-build g++ ccache)
+main_pkgs=(cmake ninja-build g++ ccache nlohmann-json3-dev)
 test_pkgs=("${main_pkgs[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
            mingw-w64 wine64 fonts-wine rsyslog rsyslog-relp xvfb x11-utils xdotool imagemagick)
 shots_pkgs=("${main_pkgs[@]}" mingw-w64 wine64 fonts-wine xvfb x11-utils xdotool imagemagick)

@@ -22,7 +22,7 @@
 extern "C" {
 #endif
 
-#define VX_OPERATOR_API_VERSION 1
+#define VX_OPERATOR_API_VERSION 2
 
 /* What an operator event is. */
 enum vx_operator_kind {
@@ -45,9 +45,11 @@ typedef struct vx_operator_host {
     /* The dialog closed with this modal result (1 OK, 2 Cancel, 6 Yes, 7 No ...). */
     void (*dialog_closed)(void *user, const char *caption, int32_t result);
     /* A dialog waits for the operator and no event is left: the host may
-     * play more events now (they answer the dialog). Answers 0 when it
-     * plays none: the dialog is then left alone (its countdown runs out or
-     * it closes as Cancel). */
+     * play more events now (they answer the dialog) or send the plug-in its
+     * own messages, as a host's loop does while a dialog is open (they may
+     * close the dialog). Answers 1 when it did either (the dialog looks
+     * again and asks anew), 0 when it did nothing: the dialog is then left
+     * alone (its countdown runs out or it closes as Cancel). */
     int32_t (*need_input)(void *user);
     /* The dialog's timers let `ms` milliseconds pass. */
     void (*clock_advanced)(void *user, int64_t ms);
@@ -74,6 +76,13 @@ typedef struct vx_operator_api {
      * page message, say); answers what the window procedure answers, 0 when
      * no such window is shown. */
     intptr_t (*window_message)(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+    /* Version 2: the host activates the window with this handle (brings it
+     * to the front), as the window manager tells a window on Windows;
+     * answers 0 when no such window is shown. */
+    int32_t (*activate_window)(uint32_t window);
+    /* Version 2: the dialog open in front, written down as dialog_opened
+     * gives it; the length it needs is answered ("" and 0: none is open). */
+    int32_t (*describe_dialog)(char *buffer, int32_t size);
 } vx_operator_api;
 
 typedef const vx_operator_api *(*VX_OperatorApi_t)(void);

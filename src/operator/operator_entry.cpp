@@ -131,7 +131,28 @@ intptr_t WindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intp
     }
 }
 
-const vx_operator_api kApi = {VX_OPERATOR_API_VERSION, &SetHost, &Play, &LastError, &Describe, &WindowMessage};
+int32_t ActivateWindow(uint32_t window) {
+    try {
+        ui::tForm* form = ShownWindow();
+        if (form == nullptr || ui::Backend().WindowHandle(*form) != window) return 0;
+        form->Activate();
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int32_t DescribeDialog(char* buffer, int32_t size) {
+    try {
+        ui::tForm* dialog = ui::tHeadlessBackend::Instance().TopModal();
+        return CopyOut(dialog != nullptr ? DescribeWindow(*dialog) : std::string(), buffer, size);
+    } catch (const std::exception&) {
+        return CopyOut("", buffer, size);
+    }
+}
+
+const vx_operator_api kApi = {VX_OPERATOR_API_VERSION, &SetHost,        &Play,           &LastError,
+                              &Describe,               &WindowMessage, &ActivateWindow, &DescribeDialog};
 
 }  // namespace
 

@@ -79,7 +79,18 @@ private:
             if (e->readOnly) f.push_back("read-only");
             if (e->Modified()) f.push_back("modified");
         }
-        if (c.Focused()) f.push_back("focused");
+        if (c.Focused()) {
+            f.push_back("focused");
+            // Where the operator types next: the caret (after that many
+            // characters), or the selection a key would replace.
+            if (auto* e = dynamic_cast<tEdit*>(&c)) {
+                if (e->SelLength() > 0)
+                    f.push_back("selected " + std::to_string(e->SelStart()) + "-" +
+                                std::to_string(e->SelStart() + e->SelLength()));
+                else
+                    f.push_back("caret " + std::to_string(e->SelStart()));
+            }
+        }
         return f;
     }
 

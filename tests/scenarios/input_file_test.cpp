@@ -56,7 +56,7 @@ TEST_F(InputFileTest, WhatCannotBeLoadedOrIsNotUtf8IsReportedWithItsExitCode) {
 
     const std::string latin1 = Write("latin1.scn", "clock 2024-05-03\nnote caf\xE9\n");
     EXPECT_EQ(ErrorOf([&] { hostsim::ReadInputFile(latin1); }),
-              std::make_pair(latin1 + ":2: not UTF-8 text (byte 0xE9 at column 9)", hostsim::kExitMistake));
+              std::make_pair(latin1 + ":2:9: not UTF-8 text (byte 0xE9)", hostsim::kExitMistake));
 }
 
 // Lines end at CR, LF or CR LF, as the parsers count them.
@@ -65,10 +65,10 @@ TEST(CheckUtf8, NamesTheLineAndColumnOfTheFirstMalformedSequence) {
         const char* text;
         const char* message;  // "" when the text is well-formed
     } cases[] = {
-        {"one\ntwo\n\xC0\xA0\n", "x:3: not UTF-8 text (byte 0xC0 at column 1)"},
-        {"one\r\ntwo\r\nab\xED\xA0\x80\r\n", "x:3: not UTF-8 text (byte 0xED at column 3)"},
-        {"one\rtwo\r\r\xF4\x90\x80\x80", "x:4: not UTF-8 text (byte 0xF4 at column 1)"},
-        {"\n\r\n\x80", "x:3: not UTF-8 text (byte 0x80 at column 1)"},
+        {"one\ntwo\n\xC0\xA0\n", "x:3:1: not UTF-8 text (byte 0xC0)"},
+        {"one\r\ntwo\r\nab\xED\xA0\x80\r\n", "x:3:3: not UTF-8 text (byte 0xED)"},
+        {"one\rtwo\r\r\xF4\x90\x80\x80", "x:4:1: not UTF-8 text (byte 0xF4)"},
+        {"\n\r\n\x80", "x:3:1: not UTF-8 text (byte 0x80)"},
         {"ok \xD0\x81\nstill ok\n", ""},
     };
     for (const Case& c : cases) {

@@ -24,6 +24,12 @@ if(TARGET hostsim)
               --scenario ${_n})
     set_tests_properties(scenario_${_n} scenario_${_n}_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   endforeach()
+  # The picture book of the road, made by the Windows build under wine: the
+  # real windows as pictures, every one of them in the index.
+  add_test(NAME scenario_road_pictures_wine
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-picture-book.sh ${_vx_wine_hostsim} road
+            ${CMAKE_CURRENT_BINARY_DIR}/picture-book-road)
+  set_tests_properties(scenario_road_pictures_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   # Scenarios with a mistake: exit code 2, the line, the plug-in finalised.
   file(GLOB _vx_mistakes CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/mistakes/*.scn)
   foreach(_f ${_vx_mistakes})
@@ -33,4 +39,45 @@ if(TARGET hostsim)
               -P ${CMAKE_CURRENT_LIST_DIR}/check_mistake.cmake)
     set_tests_properties(scenario_mistake_${_n} PROPERTIES RESOURCE_LOCK hostsim_logs)
   endforeach()
+  # The command line's conventions: a name, the exit code, the arguments,
+  # then OUT text / ERR text that standard output / error must hold.
+  function(vx_cli_test name rc args)
+    cmake_parse_arguments(PARSE_ARGV 3 _c "" "OUT;ERR" "")
+    set(_more)
+    if(DEFINED _c_OUT)
+      list(APPEND _more "-DOUT=${_c_OUT}")
+    endif()
+    if(DEFINED _c_ERR)
+      list(APPEND _more "-DERR=${_c_ERR}")
+    endif()
+    add_test(NAME scenario_cli_${name}
+      COMMAND ${CMAKE_COMMAND} -DHOSTSIM=$<TARGET_FILE:hostsim> "-DARGS=${args}" -DRC=${rc} ${_more}
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_cli.cmake)
+    set_tests_properties(scenario_cli_${name} PROPERTIES RESOURCE_LOCK hostsim_logs)
+  endfunction()
+  vx_cli_test(unknown_option 2 "--bogus" ERR "unknown option --bogus\nTry 'hostsim --help' for more information.")
+  vx_cli_test(value_missing 2 "--scenario" ERR "option --scenario needs a value")
+  vx_cli_test(value_not_taken 2 "--trace=1" ERR "option --trace takes no value")
+  vx_cli_test(stray_argument 2 "road" ERR "unexpected argument road")
+  vx_cli_test(opt_equals_value 0 "--scenario=postpone" OUT "scenario postpone:")
+  vx_cli_test(opt_space_value 0 "--scenario;postpone" OUT "scenario postpone:")
+  vx_cli_test(unknown_scenario 1 "--scenario=no-such" ERR "no built-in scenario or file no-such (see --list-scenarios)")
+  vx_cli_test(unknown_built_in 2 "--show-scenario=no-such" ERR "no built-in scenario no-such (see --list-scenarios)")
+  vx_cli_test(list_commands 0 "--list-commands" OUT "busy on|off  what the host answers")
+  vx_cli_test(version 0 "--version" OUT "hostsim ")
+  vx_cli_test(help 0 "--help" OUT "--scenario=FILE|NAME")
+  vx_cli_test(screen_malformed 2 "--screen=800by600" ERR "--screen is WIDTHxHEIGHT, at least 640x480")
+  vx_cli_test(screen_small 2 "--screen=320x200" ERR "--screen is WIDTHxHEIGHT, at least 640x480")
+  vx_cli_test(format_unknown 2 "--format=xml" ERR "--format is text or jsonl, not xml")
+  # The transcript as JSON lines, event by event.
+  add_test(NAME scenario_cli_jsonl
+    COMMAND ${CMAKE_COMMAND} -DHOSTSIM=$<TARGET_FILE:hostsim> -DSCENARIO=road -P ${CMAKE_CURRENT_LIST_DIR}/check_jsonl.cmake)
+  set_tests_properties(scenario_cli_jsonl PROPERTIES RESOURCE_LOCK hostsim_logs)
+  # Standard input as the scenario: a name no command made is found before
+  # anything plays.
+  add_test(NAME scenario_cli_stdin
+    COMMAND ${CMAKE_COMMAND} -DHOSTSIM=$<TARGET_FILE:hostsim> "-DARGS=--scenario;-" -DRC=2
+            -DINPUT=${CMAKE_CURRENT_LIST_DIR}/cli/unknown-name.txt "-DERR=stdin:4:6: no blank T9" "-DNOT_OUT=init ("
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_cli.cmake)
+  set_tests_properties(scenario_cli_stdin PROPERTIES RESOURCE_LOCK hostsim_logs)
 endif()

@@ -26,15 +26,26 @@ class Parser {
 public:
     Parser(std::string_view source) : source_(source) {}
 
-    [[noreturn]] void Fail(const std::string& message) const {
-        throw DataError(std::string(source_) + ":" + std::to_string(line_) + ": " + message);
+    [[noreturn]] void Fail(const std::string& message, int column = 0) const {
+        throw DataError(Located(source_, line_, column > 0 ? column : lead_, message));
+    }
+    // At the field of the line that holds this text.
+    [[noreturn]] void FailAt(const std::string& field, const std::string& message) const {
+        std::size_t at = field.empty() ? std::string::npos : text_.find(field);
+        Fail(message, at == std::string::npos ? 0 : lead_ + int(at));
     }
 
-    void SetLine(int line) { line_ = line; }
+    // `raw` the line as written (UTF-8), `text` its Windows-1251 form without the blanks around it.
+    void SetLine(int line, std::string_view raw, std::string text) {
+        line_ = line;
+        std::size_t first = raw.find_first_not_of(" \t");
+        lead_ = 1 + (first == std::string_view::npos ? 0 : Utf8Column(raw, first) - 1);
+        text_ = std::move(text);
+    }
 
     int32_t Int(const std::string& field, const char* what) const {
         auto v = vx::ParseInt32(field);
-        if (!v) Fail(std::string(what) + " is not a whole number: \"" + vx::Cp1251ToUtf8(field) + "\"");
+        if (!v) FailAt(field, std::string(what) + " is not a whole number: \"" + vx::Cp1251ToUtf8(field) + "\"");
         return *v;
     }
 
@@ -47,9 +58,9 @@ public:
     Money Amount(const std::string& field, const char* what) const {
         if (field.empty()) return 0;
         auto v = ParseMoney(field);
-        if (!v) Fail(std::string(what) + " is not an amount like 12.50: \"" + vx::Cp1251ToUtf8(field) + "\"");
+        if (!v) FailAt(field, std::string(what) + " is not an amount like 12.50: \"" + vx::Cp1251ToUtf8(field) + "\"");
         if (*v < 0 || *v > kMaxDataAmount)
-            Fail(std::string(what) + " is not an amount from 0 to " + MoneyText(kMaxDataAmount) + ": \"" +
+            FailAt(field, std::string(what) + " is not an amount from 0 to " + MoneyText(kMaxDataAmount) + ": \"" +
                  vx::Cp1251ToUtf8(field) + "\"");
         return *v;
     }
@@ -63,12 +74,14 @@ public:
             auto y = vx::ParseInt32(field.substr(6, 4));
             if (d && m && y && vx::TryEncodeDate(*y, *m, *d, t)) return t;
         }
-        Fail(std::string(what) + " is not a date like 01.05.2024: \"" + vx::Cp1251ToUtf8(field) + "\"");
+        FailAt(field, std::string(what) + " is not a date like 01.05.2024: \"" + vx::Cp1251ToUtf8(field) + "\"");
     }
 
 private:
     std::string_view source_;
     int line_ = 0;
+    int lead_ = 1;      // the column of the line's first character
+    std::string text_;  // the line in Windows-1251, without the blanks around it
 };
 
 }  // namespace
@@ -205,12 +218,15 @@ DataSet ParseDataSet(std::string_view utf8, std::string_view source) {
 
     const Section* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i) {
-        p.SetLine(i + 1);
+        p.SetLine(i + 1, lines[i], {});
         std::string line;
-        if (std::optional<std::string> converted = vx::Utf8ToCp1251Checked(vx::TrimView(lines[i])))
+        if (std::optional<std::string> converted = vx::Utf8ToCp1251Checked(vx::TrimView(lines[i]))) {
             line = std::move(*converted);
-        else
-            p.Fail(NotUtf8Message(lines[i], vx::FindMalformedUtf8(lines[i])));
+        } else {
+            const std::size_t bad = vx::FindMalformedUtf8(lines[i]);
+            p.Fail(NotUtf8Message(lines[i], bad), Utf8Column(lines[i], bad));
+        }
+        p.SetLine(i + 1, lines[i], line);
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']') p.Fail("a section name ends with ]");

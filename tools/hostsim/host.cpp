@@ -226,8 +226,10 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
         case VX_REQ_IS_HOST_BUSY: {
             Record r = Record::OfRecord(rec);
             r.Need(kIntRecord);
-            r.SetI32(kValue, 0);
-            return {};
+            r.SetI32(kValue, busy_ ? 1 : 0);
+            // Shown once the scenario chose the answer.
+            if (!busyChosen_) return {};
+            return {true, 0, std::string("is the host busy: ") + (busy_ ? "yes" : "no")};
         }
         case VX_REQ_GET_CURRENT_SESSION: {
             Record r = Record::OfRecord(rec);
@@ -322,7 +324,9 @@ Host::Reply Host::ServiceErrorText(void* rec) {
     std::string text = tariff_.ErrorText(code);
     if (text.empty()) text = std::string("Ошибка тарификации "_cp) + ErrorCodeText(code);
     r.SetCharArray(kText, 1025, text);
-    return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text};
+    // Asked after every charge the plug-in closes, also when it closed
+    // without an error.
+    return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text + (code == 0 ? " (no error: asked anyway)" : "")};
 }
 
 Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {

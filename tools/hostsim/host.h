@@ -57,6 +57,11 @@ public:
     int32_t NextOrderNumber() { return nextOrder_++; }
     int32_t NextServiceId() { return nextServiceId_++; }
     HostBlank* BlankOfLink(int32_t objectId);
+    // The answer to the busy query (request 2); 0 until the scenario says.
+    void SetBusy(bool busy) {
+        busy_ = busy;
+        busyChosen_ = true;
+    }
 
     // Makes a copy of a blank for request 0x30018 (object message 2 sent
     // while the plug-in waits); answers the copy or null. Set by the runner.
@@ -90,6 +95,8 @@ private:
     Directory directory_;
     BlankStore store_;
     std::deque<Deferred> pending_;
+    bool busy_ = false;
+    bool busyChosen_ = false;
     int32_t nextOrder_;
     int32_t nextServiceId_;
 };

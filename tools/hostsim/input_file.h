@@ -27,21 +27,32 @@ private:
     int exitCode_;
 };
 
-// The bytes of the file at `path` (as given on the command line), checked
-// to be UTF-8. Throws InputFileError:
+// The bytes of the file at `path` (as given on the command line; "-" is
+// standard input, named "stdin" in messages), checked to be UTF-8. Throws
+// InputFileError:
 //   "cannot read PATH" (exit 1): missing, unreadable, a folder;
 //   "PATH is larger than 16 MB ..." (exit 1), found without reading more
 //     than the limit;
-//   "PATH:LINE: not UTF-8 text ..." (exit 2), see CheckUtf8.
+//   "PATH:LINE:COLUMN: not UTF-8 text ..." (exit 2), see CheckUtf8.
 std::string ReadInputFile(const std::string& path);
 
-// Throws InputFileError (exit 2) "SOURCE:LINE: not UTF-8 text ..." naming
-// the line of the first malformed UTF-8 sequence; lines end at CR, LF or
-// CR LF, as the parsers count them.
+// Whether there is a file at `path` that can be opened for reading.
+bool InputFileExists(const std::string& path);
+
+// Throws InputFileError (exit 2) "SOURCE:LINE:COLUMN: not UTF-8 text ..."
+// naming where the first malformed UTF-8 sequence starts; lines end at CR,
+// LF or CR LF, as the parsers count them.
 void CheckUtf8(std::string_view text, std::string_view source);
 
 // What is wrong with a line whose first malformed UTF-8 sequence starts at
-// `offset`: "not UTF-8 text (byte 0xC0 at column 5)".
+// `offset`: "not UTF-8 text (byte 0xC0)".
 std::string NotUtf8Message(std::string_view line, std::size_t offset);
+
+// The column (from 1, in characters) of the byte at `offset` of a UTF-8 line.
+int Utf8Column(std::string_view line, std::size_t offset);
+
+// "SOURCE:LINE:COLUMN: message": where a mistake in an input file is, the
+// form every mistake of hostsim's input takes.
+std::string Located(std::string_view source, int line, int column, const std::string& message);
 
 }  // namespace hostsim

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -30,9 +31,26 @@ public:
     virtual std::string LastError() = 0;
     // The window as the operator sees it (Windows-1251 lines).
     virtual std::string DescribeWindow() = 0;
+    // The dialog open in front, written down as onDialogOpened gives it ("" none).
+    virtual std::string DescribeDialog() = 0;
+    // A picture of the dialog in front (`dialog`) or of the window, as the
+    // screen shows it: `width` x `height` pixels of 4 bytes (blue, green,
+    // red, unused), rows from the top. False when this build draws none.
+    virtual bool Capture(bool dialog, std::vector<uint8_t>& bgrx, int& width, int& height) = 0;
     // Sends a window message to the plug-in's window with this handle;
     // false when there is no such window.
     virtual bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+    // The host activates the plug-in's window with this handle; false when
+    // there is no such window.
+    virtual bool ActivateWindow(uint32_t window) = 0;
+    // Called from inside NeedInput: plays the host's own event (its
+    // messages to the plug-in) inside the loop of the dialog that waits, the
+    // way a real host's loop runs its timers and events while a modal
+    // dialog is open. Linux: at once, from the backend's wait for input.
+    // Windows: as a message to hostsim's own window, which the dialog's
+    // loop dispatches. The dialog asks NeedInput again afterwards (unless
+    // the event closed it).
+    virtual void HostEvent(std::function<void()> event) = 0;
 
     // A dialog opened (its description) / closed (its caption, the result).
     std::function<void(const std::string&)> onDialogOpened;

@@ -42,9 +42,16 @@ public:
     }
     std::string LastError() override { return Text(api_.last_error); }
     std::string DescribeWindow() override { return Text(api_.describe_window); }
+    std::string DescribeDialog() override { return Text(api_.describe_dialog); }
+    // The headless windows are a model: nothing is drawn to take a picture of.
+    bool Capture(bool, std::vector<uint8_t>&, int&, int&) override { return false; }
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         return api_.window_message(window, message, wparam, lparam) != 0;
     }
+    bool ActivateWindow(uint32_t window) override { return api_.activate_window(window) != 0; }
+    // The backend's modal loop waits for input inside NeedInput: the event
+    // runs there.
+    void HostEvent(std::function<void()> event) override { event(); }
 
 private:
     static std::string Text(int32_t (*get)(char*, int32_t)) {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ struct Stroke {
         Entry,      // entry `index` of the list `window` clicked (`check`: on its check box)
         MenuChoice, // the item with the caption `text` chosen in the popup menu shown
         Wait,       // `ms` milliseconds pass; the dialog's timer ticks
+        HostEvent,  // the host's own event: a message to hostsim's window
         Fail,       // the event cannot be played: `text` says why
     };
     Kind kind = Kind::Key;
@@ -134,6 +136,7 @@ struct Stroke {
     std::string text;
     int64_t ms = 0;
     int tries = 0;
+    std::function<void()> event;
 };
 
 class WindowsOperator;
@@ -150,8 +153,18 @@ public:
         // The clock of the waits below: a thread timer, whose ticks no
         // window sees.
         ticker_ = SetTimer(nullptr, 0, 100, nullptr);
+        // hostsim's own window: the host's events while a dialog is open
+        // are messages to it, which the dialog's loop dispatches.
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &HostWindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"HostsimHost";
+        RegisterClassW(&wc);
+        hostWindow_ = CreateWindowExW(0, wc.lpszClassName, L"hostsim", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      wc.hInstance, nullptr);
     }
     ~WindowsOperator() override {
+        if (hostWindow_ != nullptr) DestroyWindow(hostWindow_);
         if (ticker_ != 0) KillTimer(nullptr, ticker_);
         if (sentHook_ != nullptr) UnhookWindowsHookEx(sentHook_);
         if (getHook_ != nullptr) UnhookWindowsHookEx(getHook_);
@@ -160,7 +173,7 @@ public:
     WindowsOperator(const WindowsOperator&) = delete;
     WindowsOperator& operator=(const WindowsOperator&) = delete;
 
-    bool Ready() const { return getHook_ != nullptr && sentHook_ != nullptr; }
+    bool Ready() const { return getHook_ != nullptr && sentHook_ != nullptr && hostWindow_ != nullptr; }
 
     std::string Play(Kind kind, const std::string& text, int32_t number) override {
         // Inside a dialog's wait the strokes answer the dialog once the
@@ -205,6 +218,58 @@ public:
         return DescribeForm(main);
     }
 
+    std::string DescribeDialog() override {
+        HWND dialog = TopDialog();
+        return dialog != nullptr ? DescribeForm(dialog) : std::string();
+    }
+
+    bool Capture(bool dialog, std::vector<uint8_t>& bgrx, int& width, int& height) override {
+        HWND h = dialog ? TopDialog() : MainWindow();
+        RECT r{};
+        if (h == nullptr || !GetWindowRect(h, &r)) return false;
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+        if (width <= 0 || height <= 0) return false;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;  // rows from the top
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bool ok = false;
+        if (dc != nullptr && bitmap != nullptr) {
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
+            auto blank = [&] {
+                GdiFlush();
+                const auto* p = static_cast<const uint8_t*>(bits);
+                for (std::size_t i = 0; i < size; ++i)
+                    if ((i & 3) != 3 && p[i] != 0) return false;
+                return true;
+            };
+            // What the screen shows where the window is, once it has
+            // painted; where that gives nothing (the window hidden under
+            // another), the window draws itself into the picture.
+            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+            ok = BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != 0 && !blank();
+            if (!ok) ok = PrintWindow(h, dc, 0) != 0 && !blank();
+            if (ok) {
+                const auto* p = static_cast<const uint8_t*>(bits);
+                bgrx.assign(p, p + size);
+            }
+            SelectObject(dc, old);
+        }
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        if (dc != nullptr) DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return ok;
+    }
+
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         // Window handles are 32-bit values, sign-extended.
         HWND h = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(window)));
@@ -212,11 +277,36 @@ public:
         return SendMessageW(h, UINT(message), WPARAM(wparam), LPARAM(lparam)) != 0;
     }
 
+    bool ActivateWindow(uint32_t window) override {
+        HWND h = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(window)));
+        if (h == nullptr || h != MainWindow()) return false;
+        // Activated from outside the plug-in's windows (the host's own).
+        SendMessageW(h, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(hostWindow_));
+        return true;
+    }
+
+    void HostEvent(std::function<void()> event) override {
+        Stroke s;
+        s.kind = Stroke::Kind::HostEvent;
+        s.event = std::move(event);
+        strokes_.push_back(std::move(s));
+    }
+
 private:
     static LRESULT CALLBACK GetMessageHook(int code, WPARAM removing, LPARAM lp) {
         if (code == HC_ACTION && g_operator != nullptr && lp != 0)
             g_operator->Retrieved(*reinterpret_cast<MSG*>(lp), (removing & PM_REMOVE) != 0);
         return CallNextHookEx(nullptr, code, removing, lp);
+    }
+
+    static LRESULT CALLBACK HostWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == kHostEventMessage && g_operator != nullptr && !g_operator->hostEvents_.empty()) {
+            std::function<void()> event = std::move(g_operator->hostEvents_.front());
+            g_operator->hostEvents_.pop_front();
+            event();
+            return 0;
+        }
+        return DefWindowProcW(h, msg, wp, lp);
     }
 
     static LRESULT CALLBACK SentMessageHook(int code, WPARAM fromOther, LPARAM lp) {
@@ -426,6 +516,11 @@ private:
                     lastProgress_ = GetTickCount();
                     return;  // the marker follows the tick
                 }
+                break;
+            case Stroke::Kind::HostEvent:
+                // Whatever loop runs dispatches it; the marker follows.
+                hostEvents_.push_back(std::move(s.event));
+                PostMessageW(hostWindow_, kHostEventMessage, 0, 0);
                 break;
             case Stroke::Kind::Fail:
                 lastError_ = s.text;
@@ -713,8 +808,12 @@ private:
         return TargetForm();
     }
 
+    static constexpr UINT kHostEventMessage = WM_APP + 1;
+
     HHOOK getHook_ = nullptr;
     HHOOK sentHook_ = nullptr;
+    HWND hostWindow_ = nullptr;
+    std::deque<std::function<void()>> hostEvents_;
     UINT marker_ = 0;
     UINT_PTR ticker_ = 0;
 

@@ -47,40 +47,10 @@ RecordBuffer IntRecord(int32_t value) {
     return rec;
 }
 
-// Reads the digits of text[at, at + n) into out.
-bool Digits(const std::string& text, std::size_t at, std::size_t n, int& out) {
-    if (at + n > text.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-vx::TDateTime ParseClock(const Command& c) {
-    // 2024-05-03 or 03.05.2024, then HH:MM or HH:MM:SS
-    const std::string& d = c.args[0];
-    int y = 0, m = 0, day = 0, h = 0, mi = 0, s = 0;
-    bool ok = d.size() == 10 && ((d[4] == '-' && d[7] == '-' && Digits(d, 0, 4, y) && Digits(d, 5, 2, m) &&
-                                  Digits(d, 8, 2, day)) ||
-                                 (d[2] == '.' && d[5] == '.' && Digits(d, 0, 2, day) && Digits(d, 3, 2, m) &&
-                                  Digits(d, 6, 4, y)));
-    if (ok && c.args.size() > 1) {
-        const std::string& t = c.args[1];
-        ok = (t.size() == 5 || (t.size() == 8 && t[5] == ':' && Digits(t, 6, 2, s))) && t[2] == ':' &&
-             Digits(t, 0, 2, h) && Digits(t, 3, 2, mi);
-    }
-    vx::TDateTime t = 0;
-    if (!ok || !vx::TryEncodeDateTime(y, m, day, h, mi, s, 0, t))
-        c.Fail("the clock is set with YYYY-MM-DD or DD.MM.YYYY, then HH:MM or HH:MM:SS");
-    return t;
-}
-
 char PartyLetter(const Command& c, const std::string& word) {
     if (word == "A" || word == "a") return 'A';
     if (word == "B" || word == "b") return 'B';
-    c.Fail("a party is A or B, not " + word);
+    c.FailAt(word, "a party is A or B, not " + word);
 }
 
 }  // namespace
@@ -136,6 +106,7 @@ Runner::Answer Runner::SendQuiet(uint32_t handle, uint32_t msg, RecordBuffer* re
         a.code = code;
     }
     std::string key = what + ": " + YesNo(a.ok) + ", code " + std::to_string(code);
+    if (!a.ok && code == VX_CODE_PROPERTY_NOT_HANDLED) key += " (the blank does not take it: normal)";
     auto [it, fresh] = quiet_.try_emplace(key, QuietCount{key, 0});
     if (fresh) quietOrder_.push_back(key);
     ++it->second.count;
@@ -186,8 +157,17 @@ void Runner::RunPending() {
                 break;
             case Deferred::Kind::ConnectionReleased:
                 if (b != nullptr) {
-                    if (Connection* k = host_.Objects().FindConnection(b->connection)) k->state = 0;
+                    Connection* k = host_.Objects().FindConnection(b->connection);
+                    if (k != nullptr) k->state = 0;
                     if (b->talkRunning) EndTalk(*b, 2, 0, "switch: the connection is released, the talk ends");
+                    // The host lets the connection go, as the plug-in asked.
+                    if (k != nullptr && !k->released) {
+                        k->released = true;
+                        k->releasedOnRequest = true;
+                        out_.Line("switch: connection " + k->name + " is released");
+                        Send(k->handle, VX_MSG_RELEASE_OBJECT, nullptr,
+                             "release connection " + k->name + " (object message 1)");
+                    }
                 }
                 break;
         }
@@ -234,6 +214,26 @@ void Runner::Finalize(bool atEnd) {
     }
     finalised_ = true;
     PrintLog();
+    PrintLeftOver();
+}
+
+void Runner::PrintLeftOver() {
+    // What the host made and never released: the objects the plug-in's
+    // count of leftovers (its log line above) is about.
+    Switch& sw = host_.Objects();
+    std::string left;
+    auto add = [&](const char* kind, const std::string& name) {
+        left += (left.empty() ? "" : ", ") + std::string(kind) + " " + name;
+    };
+    for (const auto& s : sw.Sessions())
+        if (!s.released) add("session", s.name);
+    for (const auto& b : sw.Blanks())
+        if (!b.released && b.pluginHandle != 0) add("blank", b.name);
+    for (const auto& call : sw.Calls())
+        if (!call.released) add("call", call.name);
+    for (const auto& k : sw.Connections())
+        if (!k.released) add("connection", k.name);
+    if (!left.empty()) out_.Line("host: still holds " + left);
 }
 
 void Runner::Stop() {
@@ -251,17 +251,13 @@ int Runner::Play(const Scenario& scenario) {
     scenario_ = &scenario;
     for (next_ = 0; next_ < scenario.commands.size();) {
         const Command& c = scenario.commands[next_++];
-        if (c.verb == "clock") {
-            host_.Clock().Set(ParseClock(c));
-            out_.Step(host_.Clock().Now(), c.text);
-            out_.Line("the host's clock: " + DateTimeText(host_.Clock().Now()));
-        } else {
-            out_.Step(host_.Clock().Now(), c.text);
-            Execute(c);
-        }
-        if (initialised_) {
-            log_.Mark(host_.Clock().Now());
-            if (!finalised_) PrintLog();
+        PlayCommand(c, "");
+        FinishDialogTick();
+        // A host's command played inside a dialog that failed.
+        if (hostError_) {
+            ScenarioError e = *hostError_;
+            hostError_.reset();
+            throw e;
         }
     }
     if (!finalised_) Finalize(true);
@@ -269,9 +265,24 @@ int Runner::Play(const Scenario& scenario) {
     return moneyBalanced_ ? 0 : 3;
 }
 
+void Runner::PlayCommand(const Command& c, const std::string& where) {
+    if (c.verb == "clock") {
+        host_.Clock().Set(ClockOf(c));
+        out_.Step(host_.Clock().Now(), c.text + where);
+        out_.Line("the host's clock: " + DateTimeText(host_.Clock().Now()));
+    } else {
+        out_.Step(host_.Clock().Now(), c.text + where);
+        Execute(c);
+    }
+    if (initialised_) {
+        log_.Mark(host_.Clock().Now());
+        if (!finalised_) PrintLog();
+    }
+}
+
 void Runner::Execute(const Command& c) {
     static const std::set<std::string> kPluginless = {"setting", "session", "text",  "call",
-                                                      "select",  "tickets", "note", "print"};
+                                                      "select",  "tickets", "note", "print", "busy"};
     const std::string& v = c.verb;
     if (v == "init") {
         if (finalised_) c.Fail("the plug-in is finalised");
@@ -331,9 +342,12 @@ void Runner::Execute(const Command& c) {
     } else if (v == "start") {
         StartTalk(c);
     } else if (v == "tick") {
-        int32_t seconds = c.args.empty() ? 1 : vx::StrToIntDef(c.args[0], -1);
-        if (seconds < 1) c.Fail("tick takes a number of seconds");
-        Tick(seconds);
+        Tick(TickSeconds(c));
+    } else if (v == "busy") {
+        host_.SetBusy(c.args[0] == "on");
+        out_.Line(std::string("host: answers the busy query (request 2) with ") + (c.args[0] == "on" ? "busy" : "not busy"));
+    } else if (v == "activate") {
+        ActivateWindow(c);
     } else if (v == "progress") {
         HostBlank& b = Blank(c, c.args[0]);
         RecordBuffer rec(int_record::kSize);
@@ -374,25 +388,25 @@ void Runner::Execute(const Command& c) {
 
 HostBlank& Runner::Blank(const Command& c, const std::string& name) {
     HostBlank* b = host_.Objects().FindBlank(name);
-    if (b == nullptr) c.Fail("no blank " + name);
-    if (b->released) c.Fail("blank " + name + " is released");
+    if (b == nullptr) c.FailAt(name, "no blank " + name);
+    if (b->released) c.FailAt(name, "blank " + name + " is released");
     return *b;
 }
 
 Call& Runner::CallNamed(const Command& c, const std::string& name) {
     Call* call = host_.Objects().FindCall(name);
-    if (call == nullptr) c.Fail("no call " + name);
-    if (call->released) c.Fail("call " + name + " is released");
+    if (call == nullptr) c.FailAt(name, "no call " + name);
+    if (call->released) c.FailAt(name, "call " + name + " is released");
     return *call;
 }
 
 std::string Runner::TextNamed(const Command& c, const std::string& name) {
     if (const std::string* t = host_.Store().Get(name)) return *t;
     if (HostBlank* b = host_.Objects().FindBlank(name)) {
-        if (!b->hasText) c.Fail("the host keeps no text of " + name);
+        if (!b->hasText) c.FailAt(name, "the host keeps no text of " + name);
         return b->text;
     }
-    c.Fail("no text " + name);
+    c.FailAt(name, "no text " + name);
 }
 
 uint32_t Runner::SessionHandle(const std::string& name) {
@@ -609,10 +623,23 @@ void Runner::StartTalk(const Command& c) {
     out_.Line("switch: the talk of " + b.name + " runs");
 }
 
+int32_t Runner::TickSeconds(const Command& c) {
+    int32_t seconds = c.args.empty() ? 1 : vx::StrToIntDef(c.args[0], -1);
+    if (seconds < 1) c.Fail("tick takes a number of seconds");
+    return seconds;
+}
+
 void Runner::Tick(int32_t seconds) {
-    Switch& sw = host_.Objects();
     for (int32_t k = 0; k < seconds; ++k) {
         host_.Clock().Advance(1);
+        TickMessages();
+    }
+    EndTick();
+}
+
+void Runner::TickMessages() {
+    Switch& sw = host_.Objects();
+    {
         // By index: a blank the plug-in has duplicated meanwhile joins at the end.
         for (std::size_t i = 0; i < sw.Blanks().size(); ++i) {
             HostBlank& b = sw.Blanks()[i];
@@ -648,8 +675,11 @@ void Runner::Tick(int32_t seconds) {
         }
         log_.Mark(host_.Clock().Now());
     }
+}
+
+void Runner::EndTick() {
     PrintQuietSummary();
-    for (HostBlank& b : sw.Blanks())
+    for (HostBlank& b : host_.Objects().Blanks())
         if (b.talkRunning) out_.Line("the talk of " + b.name + " runs, " + std::to_string(b.talkSeconds) + " s");
 }
 
@@ -737,7 +767,11 @@ bool Runner::FetchText(HostBlank& b) {
     using namespace save_text;
     RecordBuffer probe(kProbe);
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_SAVE_TO_BUFFER, &probe, "the size of the text of " + b.name + " (0x30001)",
-                    [](Record r) { return std::to_string(r.I32(kLength)) + " bytes"; });
+                    [](Record r) {
+                        // The size alone is answered False, by the protocol.
+                        return std::to_string(r.I32(kLength)) + " bytes" +
+                               (r.Byte(kHeaderSuccess) == 0 && r.I32(kHeaderCode) == 0 ? " (only the size: False is right)" : "");
+                    });
     const int32_t length = probe.View().I32(kLength);
     if (a.code != 0 || length <= 0) {
         if (a.ok) {
@@ -819,13 +853,13 @@ void Runner::Release(const Command& c) {
     const std::string& name = c.args[0];
     Switch& sw = host_.Objects();
     if (HostBlank* b = sw.FindBlank(name)) {
-        if (b->released) c.Fail(name + " is released already");
+        if (b->released) c.FailAt(name, name + " is released already");
         if (b->pluginHandle != 0 && FetchText(*b)) out_.Line("host: keeps the text of " + b->name);
         Send(b->pluginHandle, VX_MSG_RELEASE_OBJECT, nullptr, "release blank " + name + " (object message 1)");
         b->released = true;
         if (Session* s = sw.FindSession(b->session); s != nullptr && s->blank == name) s->blank.clear();
     } else if (Call* call = sw.FindCall(name)) {
-        if (call->released) c.Fail(name + " is released already");
+        if (call->released) c.FailAt(name, name + " is released already");
         if (HostBlank* owner = sw.FindBlank(call->blank); owner != nullptr && !owner->released) {
             using namespace call_released;
             RecordBuffer rec(kSize);
@@ -838,15 +872,19 @@ void Runner::Release(const Command& c) {
         Send(call->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release call " + name + " (object message 1)");
         call->released = true;
     } else if (Connection* k = sw.FindConnection(name)) {
-        if (k->released) c.Fail(name + " is released already");
+        if (k->releasedOnRequest) {
+            out_.Line("host: connection " + name + " was released when the plug-in asked for it");
+            return;
+        }
+        if (k->released) c.FailAt(name, name + " is released already");
         Send(k->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release connection " + name + " (object message 1)");
         k->released = true;
     } else if (Session* s = sw.FindSession(name)) {
-        if (s->released) c.Fail(name + " is released already");
+        if (s->released) c.FailAt(name, name + " is released already");
         Send(s->handle, VX_MSG_RELEASE_OBJECT, nullptr, "release session " + name + " (object message 1)");
         s->released = true;
     } else {
-        c.Fail("nothing is called " + name);
+        c.FailAt(name, "nothing is called " + name);
     }
 }
 

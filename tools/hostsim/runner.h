@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host.h"
@@ -31,6 +32,9 @@ public:
     int Play(const Scenario& scenario);
     // After a scenario mistake: finalises the plug-in when it runs.
     void Stop();
+    // The picture book's folder (--pictures): the pictures go there, the
+    // transcript names each where it was taken.
+    void SetPictures(const std::string& dir) { pictures_ = dir; }
 
 private:
     struct Answer {
@@ -48,11 +52,15 @@ private:
     void PrintQuietSummary();
     void RunPending();
 
+    // Plays one command of the scenario: its step line (`where` added to
+    // it), what it does, the plug-in's log lines.
+    void PlayCommand(const Command& c, const std::string& where);
     void Execute(const Command& c);
     void EnsureInit(const Command& c);
     void Init();
     void Finalize(bool atEnd);
     void PrintLog();
+    void PrintLeftOver();
     void PrintMoney();
 
     // Commands.
@@ -66,7 +74,11 @@ private:
     void Hangup(const Command& c);
     void Connect(const Command& c);
     void StartTalk(const Command& c);
+    int32_t TickSeconds(const Command& c);
     void Tick(int32_t seconds);
+    // One second's messages (the clock moved already) / the summary.
+    void TickMessages();
+    void EndTick();
     void EndTalk(HostBlank& b, int32_t kind, int32_t cause, const std::string& why);
     void Status(const Command& c);
     void CloseBlank(const Command& c, uint32_t canMsg, uint32_t doMsg, const char* what);
@@ -87,6 +99,18 @@ private:
     // is the operator's.
     bool AnswerDialog();
     void DialogTime(int64_t ms);
+    // A host's command played inside the open dialog.
+    void HostCommandInDialog(const Command& c, int depth);
+    // A tick played inside a dialog, a second at a time: the second passes
+    // in the dialog's loop (its timers take their turn), then the host's
+    // messages of that second. True when it did something.
+    bool ContinueDialogTick();
+    // The seconds a dialog closed upon are played after it.
+    void FinishDialogTick();
+    void ActivateWindow(const Command& c);
+    std::string InsideDialog() const;
+    // A picture of the window or of the dialog in front, for the book.
+    void Picture(const char* what, bool dialog);
     void PrintLines(const std::string& text);
     // The private page message to the window the host was last given.
     void TurnPage(const Command& c);
@@ -124,8 +148,18 @@ private:
     int64_t dialogMs_ = 0;                // time the dialogs' timers let pass, not yet on the clock
     uint32_t windowHandle_ = 0;           // the window 0x30028 or 0x50001 answered last
     std::string dialogCaption_;           // the first line of the last dialog's description
+    std::string dialogShown_;             // the dialog as last written down
     std::string answerError_;             // why the last answer could not be played
     std::deque<std::string> pendingKeys_;  // keys of the command being played, not yet pressed
+    std::optional<ScenarioError> hostError_;
+    std::string pictures_;
+    int pictureCount_ = 0;
+    bool noPictureSaid_ = false;  // a host's command inside a dialog failed
+    struct DialogTick {
+        bool active = false;
+        int32_t left = 0;         // seconds not yet passed
+        bool clockMoved = false;  // a second passed; its messages are due
+    } dialogTick_;
 };
 
 }  // namespace hostsim

@@ -1,8 +1,10 @@
 #include "scenario.h"
 
+#include <climits>
 #include <set>
 
 #include "platform/cp1251.h"
+#include "platform/datetime.h"
 #include "platform/string_list.h"
 #include "platform/text_util.h"
 #include "ui/keys.h"
@@ -64,36 +66,51 @@ const std::map<std::string, Syntax>& Table() {
         {"check", {1, 1, {}, {}, false, "check N  the operator clicks the check box of entry N (from 1) of the check list shown"}},
         {"wait", {1, 1, {}, {}, false, "wait SECONDS  the operator leaves the open dialog alone for that long"}},
         {"window", {0, 0, {}, {}, false, "window  write down the window as the operator sees it"}},
+        {"busy", {1, 1, {}, {}, false, "busy on|off  what the host answers when the plug-in asks whether it is busy (request 2)"}},
+        {"activate", {0, 0, {}, {}, false, "activate  the host activates the plug-in's window (as the window manager does)"}},
         {"page", {1, 1, {}, {}, false, "page next|previous  the host turns the window's pages (its private message)"}},
     };
     return k;
 }
 
+struct Word {
+    std::string text;
+    int column = 1;
+};
+
 // Splits a line into words: blanks separate them, double quotes hold
-// blanks, a doubled quote inside quotes is a quote.
-std::vector<std::string> Words(std::string_view line, int lineNo) {
-    std::vector<std::string> words;
+// blanks, a doubled quote inside quotes is a quote. A `#` that starts a
+// word outside quotes starts a comment: the words end there, and `end`
+// tells where. `lead` is the column of the line's first character.
+std::vector<Word> Words(std::string_view line, const std::string& source, int lineNo, int lead, std::size_t& end) {
+    std::vector<Word> words;
     std::size_t i = 0;
+    end = line.size();
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         if (i >= line.size()) break;
-        std::string word;
+        if (line[i] == '#' && i > 0) {
+            end = i;
+            break;
+        }
+        Word word;
+        word.column = lead + int(i);
         bool quoted = false;
         while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
             char c = line[i++];
             if (c == '"') {
                 if (quoted && i < line.size() && line[i] == '"') {
-                    word += '"';
+                    word.text += '"';
                     ++i;
                 } else {
                     quoted = !quoted;
                 }
             } else {
-                word += c;
+                word.text += c;
             }
         }
-        if (quoted) throw ScenarioError("line " + std::to_string(lineNo) + ": a quote is not closed");
-        words.push_back(word);
+        if (quoted) throw ScenarioError(source, lineNo, word.column, "a quote is not closed");
+        words.push_back(std::move(word));
     }
     return words;
 }
@@ -109,14 +126,127 @@ bool IsOptionName(std::string_view s) {
 // from 1.
 void CheckOperatorCommand(const Command& c) {
     if (c.verb == "key") {
-        for (const auto& k : c.args)
-            if (!vx::ui::ParseKeyName(vx::Cp1251ToUtf8(k))) c.Fail("no key is named " + k);
+        for (std::size_t i = 0; i < c.args.size(); ++i)
+            if (!vx::ui::ParseKeyName(vx::Cp1251ToUtf8(c.args[i]))) c.FailAtArg(i, "no key is named " + c.args[i]);
+    } else if (c.verb == "busy") {
+        if (c.args[0] != "on" && c.args[0] != "off") c.FailAtArg(0, "busy is on or off");
     } else if (c.verb == "page") {
-        if (c.args[0] != "next" && c.args[0] != "previous") c.Fail("the page is next or previous");
+        if (c.args[0] != "next" && c.args[0] != "previous") c.FailAtArg(0, "the page is next or previous");
     } else if (c.verb == "pick" || c.verb == "check" || c.verb == "wait") {
         auto n = vx::ParseInt32(c.args[0]);
-        if (!n || *n < 1) c.Fail(c.args[0] + " is not a whole number from 1");
+        if (!n || *n < 1) c.FailAtArg(0, c.args[0] + " is not a whole number from 1");
     }
+}
+
+// Reads the digits of text[at, at + n) into out.
+bool Digits(const std::string& text, std::size_t at, std::size_t n, int& out) {
+    if (at + n > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// The names a scenario makes, command by command: every name it uses must
+// have been made before.
+class Names {
+public:
+    void Check(const Command& c) {
+        const std::string& v = c.verb;
+        const auto& a = c.args;
+        auto whole = [&](std::size_t i, int32_t min) {
+            auto n = vx::ParseInt32(a[i]);
+            if (!n || *n < min) c.FailAtArg(i, a[i] + " is not a whole number" + (min > INT32_MIN ? " from " + std::to_string(min) : std::string()));
+        };
+        for (const char* o : {"mode", "kind", "cause", "flag", "channel"})
+            if (c.options.count(o)) c.IntOption(o, 0);
+        if (v == "clock") {
+            ClockOf(c);
+        } else if (v == "setting") {
+            whole(0, INT32_MIN);
+        } else if (v == "session") {
+            Make(c, 0, sessions_);
+        } else if (v == "text") {
+            texts_.insert(a[0]);
+        } else if (v == "blank") {
+            if (a[1] == "from") {
+                if (a.size() != 3) c.FailAtArg(1, "blank NAME from TEXT: which text?");
+                Text(c, 2);
+            } else if (a[1] != "new" || a.size() != 2) {
+                c.FailAtArg(1, "a blank is made new or from a text (blank NAME new, blank NAME from TEXT), not " + a[1]);
+            }
+            if (c.options.count("session") && !sessions_.count(c.Option("session")))
+                c.FailAt(c.Option("session"), "no session " + c.Option("session"));
+            Make(c, 0, blanks_);
+        } else if (v == "call") {
+            std::string party = c.Option("party");
+            if (party.empty()) c.Fail("a call needs party=A or party=B");
+            if (party != "A" && party != "B" && party != "a" && party != "b") c.FailAt(party, "a party is A or B, not " + party);
+            Make(c, 0, calls_);
+        } else if (v == "select") {
+            Known(c, 0, calls_, "call");
+        } else if (v == "attach" || v == "detach" || v == "answer" || v == "hangup") {
+            Blank(c, 0);
+            Known(c, 1, calls_, "call");
+        } else if (v == "dial") {
+            Blank(c, 0);
+            if (a[1] != "A" && a[1] != "B" && a[1] != "a" && a[1] != "b") c.FailAtArg(1, "a party is A or B, not " + a[1]);
+        } else if (v == "connect") {
+            Blank(c, 0);
+            Make(c, 1, connections_);
+        } else if (v == "show" || v == "start" || v == "progress" || v == "end" || v == "status" || v == "archive" ||
+                   v == "annul" || v == "postpone") {
+            Blank(c, 0);
+        } else if (v == "tick") {
+            if (!a.empty()) whole(0, 1);
+        } else if (v == "save") {
+            Blank(c, 0);
+            if (a.size() == 2 || (a.size() == 3 && a[1] != "as")) c.FailAtArg(1, "usage: save BLANK [as NAME]");
+            if (a.size() == 3) texts_.insert(a[2]);
+        } else if (v == "print" || v == "describe" || v == "view") {
+            Text(c, 0);
+        } else if (v == "release") {
+            if (!Taken(a[0]) && !IsBlank(a[0])) c.FailAtArg(0, "nothing is called " + a[0]);
+        }
+    }
+
+private:
+    bool Taken(const std::string& n) const {
+        return blanks_.count(n) || calls_.count(n) || connections_.count(n) || sessions_.count(n);
+    }
+    // A blank the scenario made, or one the plug-in duplicated from it (T1-2, T1-2-2).
+    bool IsBlank(std::string n) const {
+        for (;;) {
+            if (blanks_.count(n)) return true;
+            auto dash = n.rfind('-');
+            if (dash == std::string::npos || dash + 1 == n.size() ||
+                n.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+                return false;
+            n.resize(dash);
+        }
+    }
+    void Make(const Command& c, std::size_t i, std::set<std::string>& kind) {
+        if (Taken(c.args[i])) c.FailAtArg(i, "the name " + c.args[i] + " is taken");
+        kind.insert(c.args[i]);
+    }
+    void Known(const Command& c, std::size_t i, const std::set<std::string>& kind, const char* what) {
+        if (!kind.count(c.args[i])) c.FailAtArg(i, std::string("no ") + what + " " + c.args[i]);
+    }
+    void Blank(const Command& c, std::size_t i) {
+        if (!IsBlank(c.args[i])) c.FailAtArg(i, "no blank " + c.args[i]);
+    }
+    void Text(const Command& c, std::size_t i) {
+        if (!texts_.count(c.args[i]) && !IsBlank(c.args[i])) c.FailAtArg(i, "no text " + c.args[i]);
+    }
+
+    std::set<std::string> blanks_, calls_, connections_, sessions_, texts_;
+};
+
+void CheckNames(const Scenario& s) {
+    Names names;
+    for (const Command& c : s.commands) names.Check(c);
 }
 
 }  // namespace
@@ -135,12 +265,26 @@ int32_t Command::IntOption(const std::string& name, int32_t def) const {
     auto it = options.find(name);
     if (it == options.end()) return def;
     auto v = vx::ParseInt32(it->second);
-    if (!v) Fail(name + "=" + it->second + " is not a whole number");
+    if (!v) throw ScenarioError(source, line, optionColumns.at(name), name + "=" + it->second + " is not a whole number");
     return *v;
 }
 
-void Command::Fail(const std::string& message) const {
-    throw ScenarioError("line " + std::to_string(line) + " (" + verb + "): " + message);
+ScenarioError::ScenarioError(const std::string& source, int line, int column, const std::string& message)
+    : std::runtime_error(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message),
+      message_(message) {}
+
+void Command::Fail(const std::string& message) const { throw ScenarioError(source, line, column, message); }
+
+void Command::FailAt(const std::string& word, const std::string& message) const {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == word) FailAtArg(i, message);
+    for (const auto& [name, value] : options)
+        if (value == word) throw ScenarioError(source, line, optionColumns.at(name), message);
+    Fail(message);
+}
+
+void Command::FailAtArg(std::size_t index, const std::string& message) const {
+    throw ScenarioError(source, line, index < argColumns.size() ? argColumns[index] : column, message);
 }
 
 Scenario ParseScenario(std::string_view text, const std::string& name) {
@@ -151,7 +295,8 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
     Command* open = nullptr;  // a text block being read
     for (int i = 0; i < lines.Count(); ++i) {
         const int lineNo = i + 1;
-        std::string line = vx::Utf8ToCp1251(vx::Trim(lines[i]));
+        const std::string& raw = lines[i];
+        std::string line = vx::Utf8ToCp1251(vx::Trim(raw));
         if (open != nullptr) {
             if (line == "end")
                 open = nullptr;
@@ -164,27 +309,32 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
             if (s.description.empty() && s.commands.empty()) s.description = vx::Trim(std::string_view(line).substr(1));
             continue;
         }
-        // A comment may follow a command after " #".
-        if (auto hash = line.find(" #"); hash != std::string::npos) line = vx::Trim(line.substr(0, hash));
-        std::vector<std::string> words = Words(line, lineNo);
+        const int lead = 1 + int(raw.find_first_not_of(" \t"));
+        std::size_t end = 0;
+        std::vector<Word> words = Words(line, name, lineNo, lead, end);
         Command c;
+        c.source = name;
         c.line = lineNo;
-        c.text = line;
-        c.verb = words.front();
+        c.column = words.front().column;
+        c.text = vx::Trim(line.substr(0, end));
+        c.verb = words.front().text;
         auto syntax = Table().find(c.verb);
-        if (syntax == Table().end()) throw ScenarioError("line " + std::to_string(lineNo) + ": unknown command \"" + c.verb + "\"");
+        if (syntax == Table().end()) c.Fail("unknown command \"" + c.verb + "\" (see hostsim --list-commands)");
         const Syntax& sx = syntax->second;
         for (std::size_t w = 1; w < words.size(); ++w) {
-            const std::string& word = words[w];
+            const std::string& word = words[w].text;
             auto eq = word.find('=');
             if (c.verb != "note" && eq != std::string::npos && IsOptionName(word.substr(0, eq))) {
                 std::string key = word.substr(0, eq);
-                if (!sx.options.count(key)) c.Fail("no option " + key + "=");
+                if (!sx.options.count(key)) throw ScenarioError(name, lineNo, words[w].column, "no option " + key + "=");
                 c.options[key] = word.substr(eq + 1);
+                c.optionColumns[key] = words[w].column;
             } else if (c.verb != "note" && sx.flags.count(word)) {
                 c.options[word] = "1";
+                c.optionColumns[word] = words[w].column;
             } else {
                 c.args.push_back(word);
+                c.argColumns.push_back(words[w].column);
             }
         }
         if (c.args.size() < sx.minArgs || c.args.size() > sx.maxArgs) c.Fail(std::string("usage: ") + sx.help);
@@ -192,8 +342,28 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
         s.commands.push_back(std::move(c));
         if (sx.block) open = &s.commands.back();
     }
-    if (open != nullptr) throw ScenarioError("line " + std::to_string(open->line) + ": the text " + open->args[0] + " has no \"end\"");
+    if (open != nullptr) open->Fail("the text " + open->args[0] + " has no \"end\"");
+    CheckNames(s);
     return s;
+}
+
+double ClockOf(const Command& c) {
+    // 2024-05-03 or 03.05.2024, then HH:MM or HH:MM:SS
+    const std::string& d = c.args[0];
+    int y = 0, m = 0, day = 0, h = 0, mi = 0, sec = 0;
+    bool ok = d.size() == 10 && ((d[4] == '-' && d[7] == '-' && Digits(d, 0, 4, y) && Digits(d, 5, 2, m) &&
+                                  Digits(d, 8, 2, day)) ||
+                                 (d[2] == '.' && d[5] == '.' && Digits(d, 0, 2, day) && Digits(d, 3, 2, m) &&
+                                  Digits(d, 6, 4, y)));
+    if (ok && c.args.size() > 1) {
+        const std::string& t = c.args[1];
+        ok = (t.size() == 5 || (t.size() == 8 && t[5] == ':' && Digits(t, 6, 2, sec))) && t[2] == ':' &&
+             Digits(t, 0, 2, h) && Digits(t, 3, 2, mi);
+    }
+    vx::TDateTime t = 0;
+    if (!ok || !vx::TryEncodeDateTime(y, m, day, h, mi, sec, 0, t))
+        c.Fail("the clock is set with YYYY-MM-DD or DD.MM.YYYY, then HH:MM or HH:MM:SS");
+    return t;
 }
 
 const std::vector<std::pair<std::string, std::string>>& ScenarioVerbs() {

@@ -57,6 +57,7 @@ struct Connection {
     int32_t state = 0;    // 1 while the talk runs
     int32_t warning = 0;  // the last talk-limit warning the plug-in gave
     bool released = false;
+    bool releasedOnRequest = false;  // the plug-in asked for it (0x4000E)
 };
 
 struct HostBlank {
@@ -101,6 +102,7 @@ public:
     std::deque<HostBlank>& Blanks() { return blanks_; }
     std::deque<Call>& Calls() { return calls_; }
     std::deque<Connection>& Connections() { return connections_; }
+    std::deque<Session>& Sessions() { return sessions_; }
 
     Session* Current() { return current_.empty() ? nullptr : FindSession(current_); }
     void SetCurrent(const std::string& name) { current_ = name; }

@@ -20,7 +20,15 @@ namespace hostsim {
 
 class Transcript {
 public:
-    Transcript(std::FILE* out, bool trace) : out_(out), trace_(trace) {}
+    // Text: the lines as README.md shows them. Jsonl: one JSON object a
+    // line for each of them (for tools): the simulated time of its step,
+    // its kind (step, message, request, answer, count, host, switch, dialog,
+    // log, trace, note, line), its depth, the message or request code it
+    // names, an answer's result, code and detail, and the text.
+    enum class Format { Text, Jsonl };
+
+    Transcript(std::FILE* out, bool trace, Format format = Format::Text)
+        : out_(out), trace_(trace), format_(format) {}
 
     bool Tracing() const { return trace_; }
 
@@ -46,8 +54,12 @@ public:
 private:
     void Write(std::string_view cp1251);
 
+    void WriteEvent(std::string_view utf8Line);
+
     std::FILE* out_;
     bool trace_;
+    Format format_;
+    std::string stepTime_;  // the time of the step written last
     int depth_ = 0;
     std::string header_;
     std::string text_;

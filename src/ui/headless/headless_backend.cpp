@@ -207,7 +207,9 @@ int tHeadlessBackend::RunModal(tForm& form) {
             }
             continue;
         }
-        if (onNeedInput && lastError_.empty() && onNeedInput() && !queue_.empty()) continue;
+        // The host played something (events for the dialog, or its own
+        // messages, which may have closed it): look again.
+        if (onNeedInput && lastError_.empty() && onNeedInput()) continue;
         if (tTimer* t = NextDue(&form, INT64_MAX)) {
             Advance(due_[t] - nowMs_);
             continue;

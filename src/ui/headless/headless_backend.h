@@ -74,7 +74,9 @@ public:
     std::function<void(int64_t ms)> onClockAdvance;
 
     // Asked by a modal loop that waits with nothing queued (and no event
-    // failed): true when it queued more events for the dialog.
+    // failed): true when it did something — queued more events for the
+    // dialog, or played the host's own messages, which may have closed it —
+    // so the loop looks again; false leaves the dialog to its timers.
     std::function<bool()> onNeedInput;
 
     // Observers for tests and transcripts.

@@ -1,0 +1,35 @@
+# Runs hostsim with a command line and checks its exit code and what it
+# writes:
+#   cmake -DHOSTSIM=path "-DARGS=a;b" -DRC=n [-DINPUT=file] [-DOUT=text]
+#         [-DERR=text] [-DNOT_OUT=text] -P check_cli.cmake
+# OUT / ERR must occur in standard output / standard error, NOT_OUT must not.
+foreach(v HOSTSIM RC)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "check_cli.cmake needs -D${v}=...")
+  endif()
+endforeach()
+set(_input)
+if(DEFINED INPUT)
+  set(_input INPUT_FILE "${INPUT}")
+endif()
+execute_process(COMMAND "${HOSTSIM}" ${ARGS} ${_input}
+                OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL RC)
+  message(FATAL_ERROR "hostsim ${ARGS}: exit code ${_rc}, not ${RC}\n${_err}")
+endif()
+foreach(pair "OUT;_out" "ERR;_err")
+  list(GET pair 0 _want)
+  list(GET pair 1 _got)
+  if(DEFINED ${_want})
+    string(FIND "${${_got}}" "${${_want}}" _at)
+    if(_at LESS 0)
+      message(FATAL_ERROR "hostsim ${ARGS}: \"${${_want}}\" is not in\n${${_got}}")
+    endif()
+  endif()
+endforeach()
+if(DEFINED NOT_OUT)
+  string(FIND "${_out}" "${NOT_OUT}" _at)
+  if(NOT _at LESS 0)
+    message(FATAL_ERROR "hostsim ${ARGS}: \"${NOT_OUT}\" should not be in\n${_out}")
+  endif()
+endif()
