@@ -3,18 +3,21 @@
 #   scripts/deps.sh main   what the main job needs
 #   scripts/deps.sh test   what the whole test command needs
 #   scripts/deps.sh shots  what scripts/screenshots.sh needs
+#   scripts/deps.sh window-bench  what scripts/window-bench.sh needs (32-bit wine)
 set -euo pipefail
 
 main_pkgs=(cmake ninja-build g++ ccache nlohmann-json3-dev)
 test_pkgs=("${main_pkgs[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
            mingw-w64 wine64 fonts-wine rsyslog rsyslog-relp xvfb x11-utils xdotool imagemagick)
 shots_pkgs=("${main_pkgs[@]}" mingw-w64 wine64 fonts-wine xvfb x11-utils xdotool imagemagick)
+window_bench_pkgs=("${main_pkgs[@]}" mingw-w64 wine64 wine32:i386 fonts-wine xvfb x11-utils)
 
 case "${1:-test}" in
   main) want=("${main_pkgs[@]}") ;;
   test) want=("${test_pkgs[@]}") ;;
   shots) want=("${shots_pkgs[@]}") ;;
-  *) echo "usage: $0 main|test|shots" >&2; exit 2 ;;
+  window-bench) want=("${window_bench_pkgs[@]}") ;;
+  *) echo "usage: $0 main|test|shots|window-bench" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -27,5 +30,9 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# 32-bit packages need their architecture known to dpkg.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

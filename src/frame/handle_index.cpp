@@ -5,9 +5,11 @@
 namespace vx {
 
 void tHandleIndex::Insert(vx_handle_t handle, tInternalClass* object) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if ((count_ + erased_ + 1) * 2 > slots_.size()) Rebuild(count_ + 1);
     std::size_t i = Home(handle);
-    while (slots_[i].handle != 0) i = Next(i);
+    // The handle is not held, so the first marker on the way is free to take.
+    while (slots_[i].object != nullptr) i = Next(i);
+    if (slots_[i].handle != 0) --erased_;
     slots_[i] = {handle, object};
     ++count_;
 }
@@ -15,28 +17,37 @@ void tHandleIndex::Insert(vx_handle_t handle, tInternalClass* object) {
 void tHandleIndex::Erase(vx_handle_t handle) {
     if (handle == 0 || slots_.empty()) return;
     std::size_t i = Home(handle);
-    while (slots_[i].handle != handle) {
+    while (slots_[i].handle != handle || slots_[i].object == nullptr) {
         if (slots_[i].handle == 0) return;
         i = Next(i);
     }
-    // Close the gap: an entry further on moves back into it unless its home
-    // lies between the gap and where it is now.
-    for (std::size_t j = Next(i); slots_[j].handle != 0; j = Next(j)) {
-        const std::size_t home = Home(slots_[j].handle);
-        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (stays) continue;
-        slots_[i] = slots_[j];
-        i = j;
-    }
-    slots_[i] = {};
+    slots_[i].object = nullptr;
     --count_;
+    ++erased_;
+    if (count_ == 0) {
+        slots_.clear();
+        erased_ = 0;
+    } else if (erased_ * 4 > slots_.size()) {
+        Rebuild(count_);
+    }
 }
 
-void tHandleIndex::Grow() {
-    std::vector<tSlot> old = std::exchange(slots_, std::vector<tSlot>(slots_.empty() ? 16 : slots_.size() * 2));
+void tHandleIndex::Rebuild(std::size_t entries) {
+    // Live entries fill at most a quarter of the new table, so at least as
+    // many insertions or erasures as it has entries come before the next
+    // rebuild: each costs a constant share of it.
+    std::size_t size = 16;
+    while (size < entries * 4) size *= 2;
+    std::vector<tSlot> old = std::exchange(slots_, std::vector<tSlot>(size));
     count_ = 0;
+    erased_ = 0;
     for (const tSlot& s : old)
-        if (s.handle != 0) Insert(s.handle, s.object);
+        if (s.object != nullptr) {
+            std::size_t i = Home(s.handle);
+            while (slots_[i].handle != 0) i = Next(i);
+            slots_[i] = s;
+            ++count_;
+        }
 }
 
 }  // namespace vx

@@ -1,6 +1,9 @@
 #include "frame/host_requests.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "blank/rmt_blank.h"
@@ -240,11 +243,13 @@ std::optional<std::string> GetChannelText(int32_t channel, int32_t kind) {
 }
 
 int32_t GetHostSetting(int32_t number, int32_t defaultValue) {
-    OutRecord rec(kSettingRecSize);
-    RecordView view = rec.View();
+    // 21 bytes: on the stack, zero-filled.
+    std::array<uint8_t, kSettingRecSize> rec{};
+    InitRecord(rec.data(), kSettingRecSize);
+    RecordView view(rec.data(), kSettingRecSize);
     view.SetI32(kSettingNumberOff, number);
     view.SetI32(kSettingAnswerSizeOff, kSettingNumberSize);
-    if (!SendHostRequest(0, VX_REQ_GET_HOST_SETTING, rec.Data())) return defaultValue;
+    if (!SendHostRequest(0, VX_REQ_GET_HOST_SETTING, rec.data())) return defaultValue;
     return view.I32(kSettingAnswerOff);
 }
 
@@ -252,9 +257,65 @@ int32_t GetHostSetting(const tIntSetting& setting) {
     return GetHostSetting(setting.Number, setting.Default);
 }
 
+namespace {
+
+// The records of text settings are made once and used again: one for each
+// request in progress (the host may call the plug-in inside a request, and
+// the plug-in ask again). A record is zero-filled when made; after each
+// request the text area is cleared as far as the text the host left in it
+// reaches (to its first NUL), and the header, the fields the plug-in sends
+// and the guard are written again. So the host finds the record as a new
+// zero-filled one would be, unless it wrote beyond the end of its text
+// before; such bytes are never read past the capacity.
+class tSettingTextRecords {
+public:
+    class tLease {
+    public:
+        explicit tLease(tSettingTextRecords& owner) : owner_(owner), bytes_(owner.Take()) {}
+        ~tLease() {
+            constexpr std::size_t kArea = kSettingTextCapacity + 1;
+            const void* end = std::memchr(bytes_ + kSettingAnswerOff, 0, kArea);
+            const std::size_t used = end != nullptr ? static_cast<const uint8_t*>(end) - bytes_ - kSettingAnswerOff : kArea;
+            std::memset(bytes_, 0, kSettingAnswerOff);
+            std::memset(bytes_ + kSettingAnswerOff, 0, std::min(used + 1, kArea));
+            owner_.Give(bytes_);
+        }
+        tLease(const tLease&) = delete;
+        tLease& operator=(const tLease&) = delete;
+        uint8_t* Data() { return bytes_; }
+
+    private:
+        tSettingTextRecords& owner_;
+        uint8_t* bytes_;
+    };
+
+private:
+    uint8_t* Take() {
+        if (free_.empty()) {
+            all_.push_back(std::make_unique<uint8_t[]>(kSettingTextRecSize));  // zero-filled
+            return all_.back().get();
+        }
+        uint8_t* bytes = free_.back();
+        free_.pop_back();
+        return bytes;
+    }
+    void Give(uint8_t* bytes) { free_.push_back(bytes); }
+
+    std::vector<std::unique_ptr<uint8_t[]>> all_;
+    std::vector<uint8_t*> free_;
+};
+
+tSettingTextRecords& SettingTextRecords() {
+    static tSettingTextRecords records;
+    return records;
+}
+
+}  // namespace
+
 std::string GetHostSettingText(int32_t number, std::string_view defaultText) {
-    OutRecord rec(kSettingTextRecSize);
-    RecordView view = rec.View();
+    tSettingTextRecords::tLease rec(SettingTextRecords());
+    InitRecord(rec.Data(), kSettingTextRecSize);
+    RecordView view(rec.Data(), kSettingTextRecSize);
     view.SetI32(kSettingNumberOff, number);
     view.SetI32(kSettingAnswerSizeOff, kSettingTextCapacity);
     view.SetI32(kSettingTextGuardOff, 0);

@@ -95,6 +95,9 @@ public:
     // for 'B' the destination phones, then the place's service phones; at
     // most 10 entries. Other letters get an empty list.
     tRMTDialAddressList& GetDialAddresses(char letter) override;
+    // Whether GetDialAddresses(B) would hold an entry, asking the host
+    // nothing (the entries are the phones, their number the lists').
+    bool HasDialAddressB() const;
     // The first, second and third forms of a number by the host's analysis
     // (all three the trimmed number when it does not apply), cached by
     // number in NumberCache.

@@ -55,6 +55,13 @@ std::string ServiceLabel(std::string_view mark, std::size_t index, std::string_v
 
 }  // namespace
 
+bool tCustomMTF5::HasDialAddressB() const {
+    if (!PhonesUpToFirstEmpty(DestPhones).empty()) return true;
+    for (const tServicePhones& kind : kServicePhones)
+        if (!PhonesUpToFirstEmpty(this->*kind.List).empty()) return true;
+    return false;
+}
+
 tRMTDialAddressList& tCustomMTF5::GetDialAddresses(char letter) {
     tRMTDialAddressList& list = tRMTBlank::GetDialAddresses(letter);
     list.Clear();

@@ -208,7 +208,7 @@ bool tCustomMTF5::CanExecute() {
         return answer(false, LastError.empty() ? std::string(kNotAuthorized) : LastError);
     if (Trim(DestPhones).empty()) PlaceLookup();
     if (DestCode.empty() && Trim(DestPhones).empty()) return answer(false, kNoPlaceCode);
-    if (GetDialAddresses(kPartyB).GetCount() == 0) return answer(false, kNoDestPhone);
+    if (!HasDialAddressB()) return answer(false, kNoDestPhone);
     tRMTCall* callA = GetCall(kPartyA);
     if (LocPhones.empty() && callA == nullptr) return answer(false, kNoLocPhone);
 

@@ -1,5 +1,6 @@
 #include "platform/datetime.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
@@ -63,9 +64,27 @@ std::function<TDateTime()>& InstalledClock() {
     return clock;
 }
 
+// Whether a clock is installed: without one, Now() reads the system clock
+// and takes no lock.
+std::atomic<bool> gClockInstalled{false};
+
 std::function<TDateTime()> ExchangeClock(std::function<TDateTime()> clock) {
     std::lock_guard<std::mutex> lock(ClockMutex());
+    gClockInstalled.store(static_cast<bool>(clock), std::memory_order_release);
     return std::exchange(InstalledClock(), std::move(clock));
+}
+
+// The date-time in whole milliseconds, rounded to the nearest as the
+// product in the wider type is. The double product is within 1/64 of a millisecond of
+// the exact one across the years 1..9999; only a product within 1/16 of a
+// half is worked out again in the wider type.
+std::int64_t Milliseconds(TDateTime t) {
+    const double ms = t * static_cast<double>(kMSecsPerDay);
+    const double rounded = std::nearbyint(ms);
+    if (std::fabs(std::fabs(ms - rounded) - 0.5) > 1.0 / 16)
+        return static_cast<std::int64_t>(rounded);
+    return static_cast<std::int64_t>(
+        std::nearbyint(static_cast<long double>(t) * static_cast<long double>(kMSecsPerDay)));
 }
 
 }  // namespace
@@ -132,8 +151,7 @@ DateTimeParts DecodeDateTime(TDateTime t) {
     DateTimeParts parts;
     // Far outside the years 1..9999 (or not a number): nothing to decode.
     if (!(t > -double(kDateDelta) - 2 && t < double(kLastDay - kDateDelta) + 2)) return parts;
-    const auto ms = static_cast<std::int64_t>(
-        std::nearbyint(static_cast<long double>(t) * static_cast<long double>(kMSecsPerDay)));
+    const std::int64_t ms = Milliseconds(t);
     const std::int64_t magnitude = ms < 0 ? -ms : ms;
     const std::int64_t days = magnitude / kMSecsPerDay;
     std::int64_t time = magnitude % kMSecsPerDay;
@@ -164,6 +182,7 @@ TDateTime IncSecond(TDateTime t, double seconds) {
 }
 
 TDateTime Now() {
+    if (!gClockInstalled.load(std::memory_order_acquire)) return SystemNow();
     std::function<TDateTime()> clock;
     {
         std::lock_guard<std::mutex> lock(ClockMutex());

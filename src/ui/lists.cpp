@@ -11,23 +11,40 @@ tListBox::tListBox(tControl* parent, std::string name, tControlKind kind) : tCon
     SetColor(clWhite);
 }
 
+void tListBox::ListChanged() {
+    if (updating_ > 0)
+        changedWhileUpdating_ = true;
+    else
+        Changed();
+}
+
+void tListBox::EndUpdate() {
+    if (updating_ == 0 || --updating_ > 0 || !changedWhileUpdating_) return;
+    changedWhileUpdating_ = false;
+    Changed();
+}
+
 void tListBox::Clear() {
     items_.clear();
     objects_.clear();
     itemIndex_ = -1;
     topIndex_ = 0;
-    Changed();
+    ListChanged();
 }
 
 void tListBox::Add(std::string item, intptr_t object) {
     items_.push_back(std::move(item));
     objects_.push_back(object);
-    Changed();
+    ListChanged();
 }
 
 void tListBox::SetItems(std::vector<std::string> items) {
+    BeginUpdate();
     Clear();
+    items_.reserve(items.size());
+    objects_.reserve(items.size());
     for (auto& i : items) Add(std::move(i));
+    EndUpdate();
 }
 
 void tListBox::Delete(int i) {
@@ -36,7 +53,7 @@ void tListBox::Delete(int i) {
     objects_.erase(objects_.begin() + i);
     if (itemIndex_ >= Count()) itemIndex_ = -1;
     else if (itemIndex_ > i) --itemIndex_;
-    Changed();
+    ListChanged();
 }
 
 void tListBox::SetItemIndex(int i) {
@@ -46,7 +63,7 @@ void tListBox::SetItemIndex(int i) {
         if (itemIndex_ < topIndex_) topIndex_ = itemIndex_;
         if (itemIndex_ >= topIndex_ + visible) topIndex_ = itemIndex_ - visible + 1;
     }
-    Changed();
+    ListChanged();
 }
 
 int tListBox::ItemAtPos(tPoint p) const {
@@ -60,7 +77,7 @@ void tListBox::MakeVisible(int i) {
     int visible = itemHeight > 0 ? std::max(ClientRect().Height() / itemHeight, 1) : 1;
     if (i < topIndex_) topIndex_ = i;
     if (i >= topIndex_ + visible) topIndex_ = i - visible + 1;
-    Changed();
+    ListChanged();
 }
 
 void tListBox::DefaultMouseDown(int x, int y) {
@@ -109,7 +126,7 @@ void tCheckListBox::Delete(int i) {
 
 void tCheckListBox::SetChecked(int i, bool c) {
     checked_.at(std::size_t(i)) = c;
-    Changed();
+    ListChanged();
 }
 
 void tCheckListBox::DefaultKeyPress(char& ch) {

@@ -21,8 +21,12 @@ public:
     void SetObject(int i, intptr_t o) { objects_.at(std::size_t(i)) = o; }
     virtual void Clear();
     virtual void Add(std::string item, intptr_t object = 0);
+    // Replaces every entry; the change reaches the window as one.
     void SetItems(std::vector<std::string> items);
     virtual void Delete(int i);
+    // Changes between these two reach the window as one, at the end.
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
 
     int ItemIndex() const { return itemIndex_; }
     // -1 or an index of an entry; anything else clears the selection.
@@ -52,12 +56,16 @@ public:
 
 protected:
     tListBox(tControl* parent, std::string name, tControlKind kind);
+    // Changed(), or once at EndUpdate while an update is open.
+    void ListChanged();
     std::vector<std::string> items_;
     std::vector<intptr_t> objects_;
 
 private:
     int itemIndex_ = -1;
     int topIndex_ = 0;
+    int updating_ = 0;
+    bool changedWhileUpdating_ = false;
 };
 
 class tCheckListBox : public tListBox {

@@ -85,8 +85,7 @@ std::unique_ptr<TShowListForm> MakeListForm(ui::tControl* anchor, int topOffset,
         for (const auto& s : items) widest = std::max(widest, ui::Backend().Metrics().Measure(list.Font(), s).cx);
         w = widest + 10;
     }
-    list.Clear();
-    for (const auto& s : items) list.Add(s);
+    list.SetItems(items);
     int n = int(items.size());
     int h = list.itemHeight * (n > 2 ? n + 1 : 3);
     if (anchor && (heightMode == -3 || heightMode == -4)) p.y -= h + 2;
@@ -131,7 +130,9 @@ bool ShowCheckListChoice(ui::tControl* anchor, int topOffset, int leftOffset, ui
     for (const auto& e : items) texts.push_back(e.text);
     auto form = MakeListForm(anchor, topOffset, leftOffset, bounds, texts, heightMode, width, true);
     // 2. The entries whose object is 1 start checked.
+    form->clbItems->BeginUpdate();
     for (int i = 0; i < int(items.size()); ++i) form->clbItems->SetChecked(i, items[std::size_t(i)].object == 1);
+    form->clbItems->EndUpdate();
     form->FocusControl(form->clbItems);
     if (form->ShowModal() != ui::mr::Ok) return false;
     for (int i = 0; i < int(items.size()); ++i) items[std::size_t(i)].object = form->clbItems->Checked(i) ? 1 : 0;

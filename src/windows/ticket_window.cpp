@@ -27,6 +27,20 @@ std::string& ClosingLibraryName() {
     return name;
 }
 
+bool ClosingLibraryPresent() {
+    // Finding a library walks every folder of the library path: the answer
+    // is kept for the process, and asked again only for another name.
+    static std::string probed;
+    static bool known = false, present = false;
+    const std::string& name = ClosingLibraryName();
+    if (!known || probed != name) {
+        present = LibraryPresent(LibraryFileName(name));
+        probed = name;
+        known = true;
+    }
+    return present;
+}
+
 TfmTicketMTF::TfmTicketMTF() {
     SetClientSize(ClientWidth(), 516);
     const ui::tFont bold16 = ui::Bold(Font(), 16);
@@ -88,7 +102,7 @@ void TfmTicketMTF::FormCreate() {
     // 2. The closing library's presence chooses how a ticket is closed; it
     // is only found, never run (not even its start-up code).
     {
-        const bool present = LibraryPresent(LibraryFileName(ClosingLibraryName()));
+        const bool present = ClosingLibraryPresent();
         miCloseTicket->visible = !present;
         miCloseTicket2->visible = present;
         miCloseTicket->tag = miCloseTicket->visible ? 1 : 0;

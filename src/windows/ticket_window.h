@@ -14,6 +14,8 @@ namespace vx {
 // The library whose presence chooses how tickets are closed ("clsTicket";
 // tests name another).
 std::string& ClosingLibraryName();
+// Whether the closing library loads; probed once per process and name.
+bool ClosingLibraryPresent();
 
 class TfmTicketMTF : public TfmCustomMTF5 {
 public:

@@ -484,6 +484,42 @@ TEST_F(HostRequests, GetHostSettingTextSendsCapacityAndFallsBackToTheDefaultText
                    std::string("8"));
 }
 
+// The text setting's record is used again: each request still finds it as a
+// new zero-filled one, whatever text the last answer left, and a request
+// made while another is in progress has a record of its own.
+TEST_F(HostRequests, GetHostSettingTextFindsAFreshRecordEachTime) {
+    const std::vector<std::string> answers = {std::string(32768, 'x'), "abc", "", "9"};
+    std::size_t next = 0;
+    bool nest = false;
+    std::string nested;
+    host.On(VX_REQ_GET_HOST_SETTING, [&](vx_handle_t, RecordView* rec, int32_t*) {
+        if (nest) {
+            nest = false;
+            nested = req::GetHostSettingText(req::kSettingLongDistancePrefix);
+        }
+        // An empty answer writes nothing at all.
+        if (!answers[next].empty()) rec->SetCharArray(17, 32769, answers[next]);
+        ++next;
+        return true;
+    });
+    const auto fresh = Expected(32790, [](RecordView& v) {
+        v.SetI32(9, 111);
+        v.SetI32(13, 32768);
+    });
+    for (std::size_t i = 0; i < 3; ++i) {
+        host.ClearRequests();
+        EXPECT_EQ(req::GetHostSettingText(req::kSettingLongDistancePrefix), answers[i]);
+        EXPECT_EQ(Sent(VX_REQ_GET_HOST_SETTING).Record, fresh) << "request " << i;
+    }
+    // The nested request is answered first ("abc"), the outer one then
+    // writes nothing into its own record.
+    nest = true;
+    next = 1;
+    EXPECT_EQ(req::GetHostSettingText(req::kSettingLongDistancePrefix), "");
+    EXPECT_EQ(nested, "abc");
+    EXPECT_EQ(req::GetHostSettingText(req::kSettingLongDistancePrefix), "9");
+}
+
 TEST_F(HostRequests, GetNumberCodeSendsAtMost64Characters) {
     host.On(VX_REQ_GET_NUMBER_CODE, [](vx_handle_t, RecordView* rec, int32_t*) {
         rec->SetI32(74, 3);

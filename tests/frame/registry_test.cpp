@@ -135,5 +135,43 @@ TEST(HandleIndex, FindsWhatItHoldsThroughGrowthAndErasure) {
     EXPECT_EQ(index.Find(0), nullptr);
 }
 
+// A long run of handles emptied from either end, handles taken again after
+// they were erased, and the table made smaller once most entries are gone.
+TEST(HandleIndex, RunsEmptiedFromEitherEndAndHandlesTakenAgain) {
+    auto object = [](vx_handle_t h, int round) {
+        return reinterpret_cast<tInternalClass*>(uintptr_t(h) * 16 + uintptr_t(round) * 8);
+    };
+    constexpr vx_handle_t kFirst = 0x40000001, kCount = 5000;
+    for (bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+        tHandleIndex index;
+        for (vx_handle_t i = 0; i < kCount; ++i) index.Insert(kFirst + i, object(kFirst + i, 0));
+        const std::size_t full = index.Capacity();
+        for (vx_handle_t n = 0; n < kCount - 10; ++n) {
+            const vx_handle_t h = newestFirst ? kFirst + kCount - 1 - n : kFirst + n;
+            index.Erase(h);
+            if (n % 97 == 0) {
+                index.Erase(h);  // a second time: nothing there
+                ASSERT_EQ(index.Find(h), nullptr);
+                // Taken again under a new object, then erased again.
+                index.Insert(h, object(h, 1));
+                ASSERT_EQ(index.Find(h), object(h, 1));
+                index.Erase(h);
+                ASSERT_EQ(index.Find(h), nullptr);
+            }
+        }
+        EXPECT_EQ(index.Count(), 10u);
+        EXPECT_LE(index.Capacity(), full / 4);
+        for (vx_handle_t n = kCount - 10; n < kCount; ++n) {
+            const vx_handle_t h = newestFirst ? kFirst + kCount - 1 - n : kFirst + n;
+            EXPECT_EQ(index.Find(h), object(h, 0));
+        }
+        for (vx_handle_t n = kCount - 10; n < kCount; ++n) index.Erase(newestFirst ? kFirst + kCount - 1 - n : kFirst + n);
+        EXPECT_EQ(index.Count(), 0u);
+        index.Insert(kFirst, object(kFirst, 2));
+        EXPECT_EQ(index.Find(kFirst), object(kFirst, 2));
+    }
+}
+
 }  // namespace
 }  // namespace vx

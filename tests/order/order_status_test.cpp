@@ -317,9 +317,10 @@ TEST_F(OrderStatusTest, CanExecuteNamesWhatIsMissing) {
              b.DestPhones = "  ";
          },
          "Не введен код населенного пункта!"_cp},
-        {"no code, phones: on to the dial list",
+        {"no code, phones behind an empty item: none to dial",
          [](StatusOrder& b) {
              b.DestCode.clear();
+             b.DestPhones = ",222";
              b.DialB.Clear();
          },
          "Не введен телефон вызываемого абонента!"_cp},

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include "platform/cp1251.h"
 #include "platform/files.h"
@@ -70,9 +71,25 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     return data;
 }
 
+namespace {
+// Opens the file to write, its name converted for the system once for a
+// name given again and again (a log appends to one file line after line).
+int OpenToAppend(std::string_view path) {
+    static std::mutex lock;
+    static std::string lastPath;
+    static std::string lastNative;
+    std::lock_guard<std::mutex> guard(lock);
+    if (path != lastPath) {
+        lastNative = Native(path);
+        lastPath = path;
+    }
+    return ::open(lastNative.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+}  // namespace
+
 AppendStatus AppendToFile(std::string_view path, std::string_view data, std::size_t maxBytes) {
     if (path.empty()) return AppendStatus::OpenFailed;
-    int fd = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    int fd = OpenToAppend(path);
     if (fd < 0) return AppendStatus::OpenFailed;
     if (::lseek(fd, 0, SEEK_END) < 0) {
         ::close(fd);

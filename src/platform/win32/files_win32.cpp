@@ -1,6 +1,8 @@
 // Files and folders through the W calls of Win32.
 #include <windows.h>
 
+#include <mutex>
+
 #include "platform/files.h"
 #include "platform/win32/wide.h"
 
@@ -57,10 +59,26 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     return data;
 }
 
+namespace {
+// Opens the file to write, its name converted for the system once for a
+// name given again and again (a log appends to one file line after line).
+HANDLE OpenToAppend(std::string_view path) {
+    static std::mutex lock;
+    static std::string lastPath;
+    static std::wstring lastNative;
+    std::lock_guard<std::mutex> guard(lock);
+    if (path != lastPath) {
+        lastNative = Wide(path);
+        lastPath = path;
+    }
+    return ::CreateFileW(lastNative.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
 AppendStatus AppendToFile(std::string_view path, std::string_view data, std::size_t maxBytes) {
     if (path.empty()) return AppendStatus::OpenFailed;
-    HANDLE h = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = OpenToAppend(path);
     if (h == INVALID_HANDLE_VALUE) return AppendStatus::OpenFailed;
     LARGE_INTEGER zero{};
     if (!::SetFilePointerEx(h, zero, nullptr, FILE_END)) {

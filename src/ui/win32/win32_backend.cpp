@@ -535,15 +535,51 @@ void MirrorEdit(tEdit& e, HWND h, tPeerState& p) {
     }
 }
 
-void MirrorList(tListBox& l, HWND h, tPeerState& p) {
-    if (!p.itemsSet || p.items != l.Items()) {
-        SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+// The native list takes the model's entries: what both hold at the start and
+// at the end stays, the entries between are deleted and inserted in place
+// when that takes fewer messages than filling the list again; otherwise the
+// list is emptied once and filled, its storage reserved first. It does not
+// redraw meanwhile. Answers whether the entries changed.
+bool MirrorListItems(tListBox& l, HWND h, tPeerState& p) {
+    const std::vector<std::string>& now = l.Items();
+    const std::vector<std::string>& was = p.items;
+    if (p.itemsSet && was == now) return false;
+    std::size_t head = 0, tail = 0;
+    if (p.itemsSet) {
+        while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+        while (tail < was.size() - head && tail < now.size() - head &&
+               was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+            ++tail;
+    }
+    const std::size_t removed = p.itemsSet ? was.size() - head - tail : 0;
+    const std::size_t added = now.size() - head - tail;
+    SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    if (!p.itemsSet || removed + added > now.size()) {
         SendMessageW(h, LB_RESETCONTENT, 0, 0);
-        for (const auto& item : l.Items())
-            SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFor(l.Font(), item).c_str()));
-        SendMessageW(h, WM_SETREDRAW, TRUE, 0);
-        p.items = l.Items();
-        p.itemsSet = true;
+        if (!now.empty()) {
+            std::vector<std::wstring> texts;
+            texts.reserve(now.size());
+            std::size_t chars = 0;
+            for (const auto& item : now) {
+                texts.push_back(WideFor(l.Font(), item));
+                chars += texts.back().size() + 1;
+            }
+            SendMessageW(h, LB_INITSTORAGE, WPARAM(now.size()), LPARAM(chars * sizeof(wchar_t)));
+            for (const auto& text : texts) SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    } else {
+        for (std::size_t i = 0; i < removed; ++i) SendMessageW(h, LB_DELETESTRING, WPARAM(head), 0);
+        for (std::size_t i = head; i < head + added; ++i)
+            SendMessageW(h, LB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(WideFor(l.Font(), now[i]).c_str()));
+    }
+    SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    p.items = now;
+    p.itemsSet = true;
+    return true;
+}
+
+void MirrorList(tListBox& l, HWND h, tPeerState& p) {
+    if (MirrorListItems(l, h, p)) {
         p.itemIndex = -2;
         p.topIndex = -2;
     }
