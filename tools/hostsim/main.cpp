@@ -18,6 +18,7 @@
 #include "host.h"
 #include "input_file.h"
 #include "log_watch.h"
+#include "module_version.h"
 #include "operator.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
@@ -26,6 +27,7 @@
 #include "scenario.h"
 #include "sim_clock.h"
 #include "transcript.h"
+#include "vx_version.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void Print(std::string_view text) {
 int Usage(int code) {
     Print("usage: hostsim [--plugin FILE] [--data FILE] [--scenario FILE|NAME] [--trace]\n"
           "       hostsim --list-scenarios | --show-scenario NAME | --show-data | --help\n"
+          "       hostsim [--plugin FILE] --version\n"
           "\n"
           "  --plugin FILE        the plug-in library (default: Vexorin beside hostsim)\n"
           "  --data FILE          the workstation's data set (default: the built-in one)\n"
@@ -47,6 +50,7 @@ int Usage(int code) {
           "  --list-scenarios     the built-in scenarios\n"
           "  --show-scenario NAME print a built-in scenario, to copy and change it\n"
           "  --show-data          print the built-in data set, to copy and change it\n"
+          "  --version            hostsim's version and the plug-in's (loaded to read it)\n"
           "\n"
           "Exit codes: 0 played; 1 the plug-in or a file cannot be loaded (or is larger\n"
           "than 16 MB); 2 a mistake in the options, the data or the scenario (not UTF-8\n"
@@ -58,6 +62,21 @@ const hostsim::BuiltInText* FindBuiltIn(std::string_view name) {
     for (const auto& s : hostsim::BuiltInScenarios())
         if (s.name == name) return &s;
     return nullptr;
+}
+
+// hostsim's own version and the one the plug-in library carries (its
+// version resource on Windows, its version note elsewhere).
+int PrintVersions(const std::string& pluginPath) {
+    try {
+        hostsim::PluginLibrary plugin(pluginPath.empty() ? hostsim::DefaultPluginPath() : pluginPath);
+        const std::string version = hostsim::ModuleVersion(plugin.Symbol("PT_Initialize"));
+        Print("hostsim " VX_VERSION_TEXT);
+        Print("plug-in " + plugin.FileName() + " " + (version.empty() ? std::string("(no version)") : version));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hostsim: %s\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace
@@ -72,7 +91,7 @@ int main(int argc, char** argv) {
     hostsim::PrepareProcessClock();
 
     std::string pluginPath, dataPath, scenarioArg(kDefaultScenario);
-    bool trace = false;
+    bool trace = false, version = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::string {
@@ -102,6 +121,8 @@ int main(int argc, char** argv) {
             } else if (arg == "--show-data") {
                 std::fwrite(hostsim::BuiltInData().data(), 1, hostsim::BuiltInData().size(), stdout);
                 return 0;
+            } else if (arg == "--version") {
+                version = true;
             } else if (arg == "--help" || arg == "-h") {
                 return Usage(0);
             } else {
@@ -113,6 +134,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    if (version) return PrintVersions(pluginPath);
 
     hostsim::DataSet data;
     hostsim::Scenario scenario;
