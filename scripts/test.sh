@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: the Linux build under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the Windows i686 deployment build (hostsim.exe and the DLLs under 32-bit
-# wine, export tables); the Windows x86_64 build under wine64; the bounded
-# fuzz runs.
+# wine, export tables, version resources, the release bundle unpacked and
+# played); the Windows x86_64 build under wine64; the bounded fuzz runs.
 # Ends with CTest's summary and the time the whole command took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +10,10 @@ start=$SECONDS
 scripts/deps.sh test
 jobs=${VX_JOBS:-2}
 
-echo "== Windows i686 deployment build"
+echo "== Windows i686 deployment build and its release bundle"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+cmake --build --preset win32 -j "$jobs" --target bundle
 
 echo "== Windows x86_64 build"
 cmake --preset win64 >/dev/null
