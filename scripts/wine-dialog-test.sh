@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The message dialog as a real Windows window: under wine64 on a virtual X
-# screen, the Windows x86_64 build shows the confirmation twice; the operator
+# The message dialog as a real Windows window: under wine on a virtual X
+# screen (32-bit wine for the i686 build with VX_WINE_ARCH=win32, wine64
+# otherwise), the Windows build shows the confirmation twice; the operator
 # answers the first with Enter (a real X key event), the second is left alone
 # until its 10-second countdown answers Cancel. A screenshot of the first is
 # saved.   wine-dialog-test.sh DEMO_EXE SCREENSHOT_PNG
@@ -8,9 +9,12 @@ set -euo pipefail
 demo="$1"; shot="$2"
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$demo" ] || { echo "missing $demo"; exit 1; }
+"$here/wine32-check.sh" || exit $?
 # An X screen and a wine prefix of its own.
 if [ -z "${VX_WINE_X11_INNER:-}" ]; then
-  VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/.." && pwd)/build/wineprefix-x11} exec "$here/wine-x11.sh" "$0" "$@"
+  arch_suffix=""
+  [ "${VX_WINE_ARCH:-win64}" = win32 ] && arch_suffix=-win32
+  VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/.." && pwd)/build/wineprefix-x11$arch_suffix} exec "$here/wine-x11.sh" "$0" "$@"
 fi
 mkdir -p "$(dirname "$shot")"
 out=$(mktemp)

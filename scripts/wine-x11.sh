@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Runs a command that starts Windows programs under wine64 with a virtual X
-# screen of its own (VX_SCREEN, see with-xvfb.sh) and a wine prefix of its
-# own (VX_WINE_PREFIX, default build/wineprefix-x11-run): the plug-in's
+# Runs a command that starts Windows programs under wine (wine64, or 32-bit
+# wine with VX_WINE_ARCH=win32, see wine-run.sh) with a virtual X screen of
+# its own (VX_SCREEN, see with-xvfb.sh) and a wine prefix of its own
+# (VX_WINE_PREFIX, default build/wineprefix-x11-run, -win32 added for
+# 32-bit wine): the plug-in's
 # windows are then real windows. Wine draws the window frames itself (there
 # is no window manager on that screen). The prefix's wine server is stopped
 # before and after, so every run starts with the X screen it is given.
 # The command sees VX_WINE_X11_INNER=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=${VX_WINE_PREFIX:-$(cd "$here/.." && pwd)/build/wineprefix-x11-run}
+arch_suffix=""
+[ "${VX_WINE_ARCH:-win64}" = win32 ] && arch_suffix=-win32
+export WINEPREFIX=${VX_WINE_PREFIX:-$(cd "$here/.." && pwd)/build/wineprefix-x11-run$arch_suffix}
 if [ -z "${VX_WINE_X11_INNER:-}" ]; then
   export VX_WINE_X11_INNER=1
   exec "$here/with-xvfb.sh" "$0" "$@"

@@ -61,6 +61,16 @@ std::vector<std::string> Split(const std::string& line, char separator) {
     return parts;
 }
 
+// Replaces every occurrence; answers how many there were.
+int ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::string FindRsyslogd() {
@@ -103,23 +113,17 @@ void RsyslogServer::Start(int port) {
     port_ = port ? port : FreeLoopbackPort();
     ASSERT_NE(port_, 0) << "no free loopback port";
 
-    const std::string p = std::to_string(port_);
-    const std::string out = (folder_ / "messages.log").string();
+    // The collector's configuration as deployed (deploy/collector), on a
+    // loopback port of the test's own and storing into the test's folder.
+    std::string collector = ReadAll(VX_COLLECTOR_CONF);
+    ASSERT_FALSE(collector.empty()) << "cannot read " << VX_COLLECTOR_CONF;
+    const int ports = ReplaceAll(collector, "port=\"2514\"",
+                                 "address=\"127.0.0.1\" port=\"" + std::to_string(port_) + "\"");
+    const int folders = ReplaceAll(collector, "/var/log/vexorin/", (folder_ / "stored").string() + "/");
+    ASSERT_EQ(ports, 2) << "the collector configuration no longer has its two inputs on port 2514";
+    ASSERT_GE(folders, 1) << "the collector configuration no longer stores into /var/log/vexorin/";
     WriteAll(folder_ / "rsyslog.conf",
-             "global(workDirectory=\"" + (folder_ / "work").string() +
-                 "\" maxMessageSize=\"64k\" net.enableDNS=\"off\")\n"
-                 // Each message is stored before imrelp acknowledges it.
-                 "main_queue(queue.type=\"Direct\")\n"
-                 "module(load=\"imrelp\")\n"
-                 "module(load=\"imudp\")\n"
-                 "input(type=\"imrelp\" address=\"127.0.0.1\" port=\"" + p + "\")\n"
-                 "input(type=\"imudp\" address=\"127.0.0.1\" port=\"" + p + "\")\n"
-                 "template(name=\"vxtest\" type=\"string\" string=\"%inputname%\\t%app-name%\\t"
-                 "%msgid%\\t%procid%\\t%timestamp:::date-rfc3339%\\t%structured-data%\\t%msg%\\n\")\n"
-                 "if $inputname == \"imrelp\" or $inputname == \"imudp\" then {\n"
-                 "  action(type=\"omfile\" file=\"" + out + "\" template=\"vxtest\" "
-                 "flushOnTXEnd=\"on\" asyncWriting=\"off\")\n"
-                 "}\n");
+             "global(workDirectory=\"" + (folder_ / "work").string() + "\" net.enableDNS=\"off\")\n" + collector);
 
     const std::string conf = (folder_ / "rsyslog.conf").string();
     const std::string pidFile = (folder_ / "rsyslogd.pid").string();
@@ -192,8 +196,13 @@ void RsyslogServer::WaitForEnd() {
 }
 
 std::vector<StoredMessage> RsyslogServer::Messages() const {
+    // The collector keeps a file per sending machine; the tests send from one.
+    std::string stored;
+    std::error_code ignored;
+    for (const auto& file : std::filesystem::directory_iterator(folder_ / "stored", ignored))
+        stored += ReadAll(file.path());
     std::vector<StoredMessage> messages;
-    std::istringstream in(ReadAll(folder_ / "messages.log"));
+    std::istringstream in(stored);
     std::string line;
     while (std::getline(in, line)) {
         auto f = Split(line, '\t');

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The operator's real input reaches the model through the Win32 backend:
-# under wine64 on a virtual X screen of its own, the control gallery is
+# under wine (32-bit wine for the i686 build with VX_WINE_ARCH=win32, wine64
+# otherwise) on a virtual X screen of its own, the control gallery is
 # clicked and typed at with X events (xdotool), and after each step the
 # model's state (printed by the gallery on F5) must show what a Windows
 # operator would see:
@@ -15,10 +16,13 @@ exe="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 [ -f "$exe" ] || { echo "missing $exe"; exit 1; }
+"$scripts/wine32-check.sh" || exit $?
 # An X screen and a wine prefix of its own (the other wine tests may run at
 # the same time).
 if [ -z "${VX_WINE_X11_INNER:-}" ]; then
-  VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix-gallery} \
+  arch_suffix=""
+  [ "${VX_WINE_ARCH:-win64}" = win32 ] && arch_suffix=-win32
+  VX_WINE_PREFIX=${VX_WINE_X_PREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix-gallery$arch_suffix} \
     exec "$scripts/wine-x11.sh" "$0" "$@"
 fi
 out=$(mktemp)

@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
         {nullptr, 0, nullptr, 0},
     };
     Options o;
+    bool version = false;  // answered once every option is read (--plugin may follow)
     opterr = 0;  // the messages below say it our way
     for (;;) {
         const int before = optind;
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
             case kListCommands:
                 for (const auto& [verb, help] : hostsim::ScenarioVerbs()) Print(vx::Cp1251ToUtf8(help));
                 return 0;
-            case kVersion: return hostsim::PrintVersion(o.plugin);
+            case kVersion: version = true; break;
             case kHelp:
             case 'h': Print(kUsage); return 0;
             case ':': return UsageError(std::string("option ") + argv[optind - 1] + " needs a value");
@@ -208,6 +209,8 @@ int main(int argc, char** argv) {
         }
     }
     if (optind < argc) return UsageError(std::string("unexpected argument ") + argv[optind]);
+
+    if (version) return hostsim::PrintVersion(o.plugin);
 
     hostsim::DataSet data;
     hostsim::Scenario scenario;

@@ -1,5 +1,5 @@
-// What `hostsim --version` prints: hostsim's own version, and the plug-in's
-// once the product carries one.
+// What `hostsim --version` prints: hostsim's own version, and the version
+// the plug-in library carries.
 #pragma once
 
 #include <string>
