@@ -25,7 +25,7 @@ extern "C" {
 /* A dial address: a number offered for dialling one party of a blank
  * (0x3001F, requests 0x20015 and 0x20016). A fresh entry holds -1, -2, -2 in
  * its first three fields and zero in every other byte. */
-typedef struct tDialAddress {
+typedef struct tDialAddressEntry {
     int32_t Channel;       /* channel of the call the address was handed to; -1 none (the plug-in sets it) */
     int32_t Extra1;        /* first extra value of the call; -2 not set */
     int32_t Extra2;        /* second extra value of the call; -2 not set */
@@ -36,7 +36,7 @@ typedef struct tDialAddress {
     uint8_t ShownNumber[51]; /* short string of 50: the number as shown */
     uint8_t Name[51];      /* short string of 50: subscriber's name */
     uint8_t Reserved[101]; /* zero */
-} tDialAddress;
+} tDialAddressEntry;
 
 /* ---- records of more than one message -------------------------------- */
 
@@ -117,6 +117,12 @@ typedef struct tMsgProperty {
     int32_t ValueOffset;   /* in: offset of the value area from the record start (> 0) */
 } tMsgProperty;
 
+/* The value area of properties 17 and 18 (5 bytes). */
+typedef struct tPropertyPartyValue {
+    int32_t Value;         /* out (0x30002), in (0x30003, id 17) */
+    uint8_t Letter;        /* in: party letter 'A' or 'B' */
+} tPropertyPartyValue;
+
 /* 0x30012: split an address. */
 typedef struct tMsgSplitAddress {
     tMsgHeader Header;
@@ -137,7 +143,7 @@ typedef struct tMsgDialAddresses {
     tMsgHeader Header;
     uint8_t Letter;        /* in: party letter 'A' or 'B' */
     int32_t Count;         /* out: entries in use, 0..10 */
-    tDialAddress Entries[11]; /* out: slots 0..Count-1 in use; the rest as the list holds them */
+    tDialAddressEntry Entries[11]; /* out: slots 0..Count-1 in use; the rest as the list holds them */
 } tMsgDialAddresses;
 
 /* 0x30027: the talk ended. */
@@ -204,14 +210,14 @@ typedef struct tMsgDescribe {
 VX_CHECK_SIZE(tMsgHeader, 9);
 VX_CHECK_OFFSET(tMsgHeader, Code, 4);
 VX_CHECK_OFFSET(tMsgHeader, Success, 8);
-VX_CHECK_SIZE(tDialAddress, 401);
-VX_CHECK_OFFSET(tDialAddress, Number, 12);
-VX_CHECK_OFFSET(tDialAddress, ServicePhone, 45);
-VX_CHECK_OFFSET(tDialAddress, Caption, 46);
-VX_CHECK_OFFSET(tDialAddress, Place, 147);
-VX_CHECK_OFFSET(tDialAddress, ShownNumber, 198);
-VX_CHECK_OFFSET(tDialAddress, Name, 249);
-VX_CHECK_OFFSET(tDialAddress, Reserved, 300);
+VX_CHECK_SIZE(tDialAddressEntry, 401);
+VX_CHECK_OFFSET(tDialAddressEntry, Number, 12);
+VX_CHECK_OFFSET(tDialAddressEntry, ServicePhone, 45);
+VX_CHECK_OFFSET(tDialAddressEntry, Caption, 46);
+VX_CHECK_OFFSET(tDialAddressEntry, Place, 147);
+VX_CHECK_OFFSET(tDialAddressEntry, ShownNumber, 198);
+VX_CHECK_OFFSET(tDialAddressEntry, Name, 249);
+VX_CHECK_OFFSET(tDialAddressEntry, Reserved, 300);
 VX_CHECK_SIZE(tMsgValue, 13);
 VX_CHECK_OFFSET(tMsgValue, Value, 9);
 VX_CHECK_SIZE(tMsgCreateBlank, 37);
@@ -232,6 +238,7 @@ VX_CHECK_OFFSET(tMsgSaveText, Text, 13);
 VX_CHECK_SIZE(tMsgProperty, 21);
 VX_CHECK_OFFSET(tMsgProperty, Length, 13);
 VX_CHECK_OFFSET(tMsgProperty, ValueOffset, 17);
+VX_CHECK_SIZE(tPropertyPartyValue, 5);
 VX_CHECK_SIZE(tMsgSplitAddress, 204);
 VX_CHECK_OFFSET(tMsgSplitAddress, Third, 74);
 VX_CHECK_OFFSET(tMsgSplitAddress, First, 139);

@@ -174,7 +174,7 @@ typedef struct tReqServiceId {
 typedef struct tReqDialAddress {
     tMsgHeader Header;
     uint8_t Flag;          /* 0x20015 out: 0 when an address is present; 0x20016 in: 1 when none is given */
-    tDialAddress Entry;    /* 0x20015 out, 0x20016 in */
+    tDialAddressEntry Entry;    /* 0x20015 out, 0x20016 in */
 } tReqDialAddress;
 
 /* 0x20025 GetCallConnectionData. */
