@@ -7,7 +7,8 @@
 # i686, wine64 for x86_64). A machine whose kernel cannot run that loader
 # (no 32-bit support) skips the test with exit code 77.
 set -euo pipefail
-loader="$1"; prefix="$2"; exe="$3"; dll="$4"
+loader="$1"; exe="$3"; dll="$4"
+mkdir -p "$2"; prefix=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 for f in "$exe" "$dll"; do [ -f "$f" ] || { echo "missing $f"; exit 1; }; done
