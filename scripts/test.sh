@@ -17,7 +17,7 @@ cmake --build --preset win32 -j "$jobs" --target bundle
 
 echo "== Windows x86_64 build"
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$jobs" --target hostsim Vexorin htmDraw LogClient vx_dialog_demo vx_control_gallery
+cmake --build --preset win64 -j "$jobs" --target hostsim Vexorin htmDraw LogClient vx_dialog_demo vx_control_gallery minimal_host
 
 echo "== libFuzzer targets (clang)"
 cmake --preset fuzz >/dev/null

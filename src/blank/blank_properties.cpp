@@ -8,11 +8,6 @@ namespace vx {
 
 namespace {
 
-constexpr uint32_t kPropMinSize = 21;
-constexpr uint32_t kPropId = 9;
-constexpr uint32_t kPropLength = 13;  // capacity in, length out
-constexpr uint32_t kPropOffset = 17;
-
 enum PropertyId : int32_t {
     kPropOrderedTime = 2,
     kPropAttributes = 3,
@@ -34,9 +29,6 @@ enum PropertyId : int32_t {
 };
 
 // A party-valued property: int32 value, then the party letter.
-constexpr uint32_t kPartyValueSize = 5;
-constexpr uint32_t kPartyLetterAt = 4;
-
 template <class T>
 std::string Bytes(T value) {
     std::string s(sizeof value, '\0');
@@ -47,22 +39,22 @@ std::string Bytes(T value) {
 }  // namespace
 
 bool tRMTBlank::GetProperty(void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kPropMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgProperty), code)) return false;
     try {
         RecordView view = RecordView::OfRecord(rec);
         SetResultCode(code, VX_CODE_PROPERTY_NOT_HANDLED);
-        const int32_t capacity = view.I32(kPropLength);
-        const int32_t offset = view.I32(kPropOffset);
+        const int32_t capacity = view.I32(offsetof(tMsgProperty, Length));
+        const int32_t offset = view.I32(offsetof(tMsgProperty, ValueOffset));
         // The value area as the host describes it, when it lies inside the record.
         auto area = [&](int32_t n) { return offset > 0 ? view.Area(n, offset) : std::nullopt; };
         auto partyLetter = [&]() -> char {
-            auto a = area(kPartyValueSize);
-            return a ? static_cast<char>((*a)[kPartyLetterAt]) : '\0';
+            auto a = area(sizeof(tPropertyPartyValue));
+            return a ? static_cast<char>((*a)[offsetof(tPropertyPartyValue, Letter)]) : '\0';
         };
 
         std::string value;
         bool isText = false;
-        switch (view.I32(kPropId)) {
+        switch (view.I32(offsetof(tMsgProperty, PropertyId))) {
             case kPropOrderedTime: value = Bytes(GetOrderedTime()); break;
             case kPropAttributes: value = Bytes(GetAttributes()); break;
             case kPropTalkDuration: value = Bytes(GetTalkDuration()); break;
@@ -80,7 +72,7 @@ bool tRMTBlank::GetProperty(void* rec, int32_t* code) {
             case kPropPartyValue:
             case kPropPartyValue2: {
                 char letter = partyLetter();
-                int32_t v = view.I32(kPropId) == kPropPartyValue ? GetPartyValue(letter) : GetPartyValue2(letter);
+                int32_t v = view.I32(offsetof(tMsgProperty, PropertyId)) == kPropPartyValue ? GetPartyValue(letter) : GetPartyValue2(letter);
                 value = Bytes(v) + letter;
                 isText = true;
                 break;
@@ -89,7 +81,7 @@ bool tRMTBlank::GetProperty(void* rec, int32_t* code) {
         }
 
         const auto length = static_cast<int32_t>(value.size());
-        view.SetI32(kPropLength, length);
+        view.SetI32(offsetof(tMsgProperty, Length), length);
         // A text needs room for its NUL as well.
         bool fits = isText ? length < capacity : length <= capacity;
         if (!fits) {
@@ -114,20 +106,20 @@ bool tRMTBlank::GetProperty(void* rec, int32_t* code) {
 }
 
 bool tRMTBlank::SetProperty(void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kPropMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgProperty), code)) return false;
     try {
         RecordView view = RecordView::OfRecord(rec);
-        const int32_t offset = view.I32(kPropOffset);
+        const int32_t offset = view.I32(offsetof(tMsgProperty, ValueOffset));
         if (offset <= 0) {
             SetResultCode(code, VX_CODE_SYSTEM_ERROR);
             return false;
         }
         SetResultCode(code, VX_CODE_PROPERTY_NOT_HANDLED);
-        const int32_t id = view.I32(kPropId);
+        const int32_t id = view.I32(offsetof(tMsgProperty, PropertyId));
         if (id != kPropTalkDuration && id != kPropHostValue1 && id != kPropHostValue2 &&
             id != kPropSessionHandle && id != kPropPartyValue)
             return false;
-        const uint32_t need = id == kPropPartyValue ? kPartyValueSize : 4;
+        const uint32_t need = id == kPropPartyValue ? sizeof(tPropertyPartyValue) : 4;
         auto area = view.Area(static_cast<int32_t>(need), offset);
         if (!area) {
             SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
@@ -140,7 +132,7 @@ bool tRMTBlank::SetProperty(void* rec, int32_t* code) {
             case kPropHostValue1: SetHostValue1(v); break;
             case kPropHostValue2: SetHostValue2(v); break;
             case kPropSessionHandle: SessionHandle = static_cast<vx_handle_t>(v); break;
-            default: SetPartyValue(static_cast<char>((*area)[kPartyLetterAt]), v); break;
+            default: SetPartyValue(static_cast<char>((*area)[offsetof(tPropertyPartyValue, Letter)]), v); break;
         }
         return false;
     } catch (...) {

@@ -20,8 +20,6 @@ namespace vx {
 
 namespace {
 
-constexpr uint32_t kArg = 9;  // the first field after the header
-
 // One message's context: the blank, the record (null for messages that take
 // none) and the code to report.
 struct Msg {
@@ -42,44 +40,36 @@ using Handler = bool (*)(const Msg&);
 
 struct Entry {
     uint32_t code;
-    uint32_t minSize;  // 0: no record needed
+    uint32_t minSize;  // the record's size; 0: no record needed
     Handler handle;
 };
 
 // 0x30001: save the text into the host's buffer.
-constexpr uint32_t kSaveCapacity = 9;
-constexpr uint32_t kSaveBuffer = 13;
-
 bool SaveToBuffer(const Msg& m) {
     RecordView view = m.View();
     // A negative capacity is no room at all: nothing is copied, and the
     // answer still gives the text's length.
-    const int32_t capacity = std::max(view.I32(kSaveCapacity), 0);
+    const int32_t capacity = std::max(view.I32(offsetof(tMsgSaveText, Length)), 0);
     // The buffer may only use the bytes the record has.
-    if (!view.Contains(kSaveBuffer, uint32_t(capacity))) {
+    if (!view.Contains(offsetof(tMsgSaveText, Text), uint32_t(capacity))) {
         SetResultCode(m.code, VX_CODE_INVALID_PARAMETERS);
         return false;
     }
     int32_t length = capacity;
     int32_t code = 0;
-    bool ok = m.blank.SaveToBuffer(reinterpret_cast<char*>(view.Data() + kSaveBuffer), length, code);
-    view.SetI32(kSaveCapacity, length);
+    bool ok = m.blank.SaveToBuffer(reinterpret_cast<char*>(view.Data() + offsetof(tMsgSaveText, Text)), length, code);
+    view.SetI32(offsetof(tMsgSaveText, Length), length);
     SetResultCode(m.code, code);
     return ok;
 }
 
 // 0x30012: split an address.
-constexpr uint32_t kSplitText = 9;
-constexpr uint32_t kSplitThird = 74;
-constexpr uint32_t kSplitFirst = 139;
-constexpr uint32_t kShortText = 64;
-
 bool SplitAddress(const Msg& m) {
     RecordView view = m.View();
     std::string first, second, third;
-    m.blank.SplitAddress(view.ShortString(kSplitText, kShortText), first, second, third);
-    view.SetShortString(kSplitThird, kShortText, third);
-    view.SetShortString(kSplitFirst, kShortText, first);
+    m.blank.SplitAddress(view.ShortString(offsetof(tMsgSplitAddress, Text), sizeof(tMsgSplitAddress::Text) - 1), first, second, third);
+    view.SetShortString(offsetof(tMsgSplitAddress, Third), sizeof(tMsgSplitAddress::Text) - 1, third);
+    view.SetShortString(offsetof(tMsgSplitAddress, First), sizeof(tMsgSplitAddress::Text) - 1, first);
     return true;
 }
 
@@ -100,53 +90,38 @@ void WriteCallHistory(tRMTBlank& blank, tRMTCall* call, bool attached) {
 }
 
 // 0x3001F: the dial addresses of a party.
-constexpr uint32_t kDialLetter = 9;
-constexpr uint32_t kDialImage = 10;
-
 bool GetDialAddresses(const Msg& m) {
     RecordView view = m.View();
-    view.SetI32(kDialImage, 0);
-    auto image = m.blank.GetDialAddresses(m.Letter(kDialLetter)).GetImage();
-    std::memcpy(view.Bytes(kDialImage, uint32_t(image.size())).data(), image.data(), image.size());
+    view.SetI32(offsetof(tMsgDialAddresses, Count), 0);
+    auto image = m.blank.GetDialAddresses(m.Letter(offsetof(tMsgDialAddresses, Letter))).GetImage();
+    std::memcpy(view.Bytes(offsetof(tMsgDialAddresses, Count), uint32_t(image.size())).data(), image.data(), image.size());
     return true;
 }
 
 // 0x3002A / 0x3002B: texts cut to 100 characters.
-constexpr uint32_t kColumnIndex = 9;
-constexpr uint32_t kColumnText = 13;
-constexpr uint32_t kPartyLetter = 13;
-constexpr uint32_t kPartyText = 14;
-constexpr uint32_t kLongText = 100;
 
 // 0x30027: talk ended.
-constexpr uint32_t kEndedKind = 9;
-constexpr uint32_t kEndedCause = 13;
 
 // 0x30040: a list of values.
-constexpr uint32_t kListValue = 9;
-constexpr uint32_t kListFlag = 13;
-constexpr uint32_t kListCount = 14;
-constexpr uint32_t kListValues = 18;
-
 bool SetValueList(const Msg& m) {
     RecordView view = m.View();
-    int32_t count = view.I32(kListCount);
-    if (count < 0 || !view.Contains(kListValues, uint64_t(count) * 4)) {
+    int32_t count = view.I32(offsetof(tMsgValueList, Count));
+    if (count < 0 || !view.Contains(offsetof(tMsgValueList, Values), uint64_t(count) * 4)) {
         SetResultCode(m.code, VX_CODE_INVALID_PARAMETERS);
         return false;
     }
     std::vector<int32_t> values(static_cast<std::size_t>(count));
-    for (int32_t i = 0; i < count; ++i) values[std::size_t(i)] = view.I32(kListValues + 4 * uint32_t(i));
-    m.blank.SetValueList(view.I32(kListValue), values, view.Byte(kListFlag) != 0);
+    for (int32_t i = 0; i < count; ++i) values[std::size_t(i)] = view.I32(offsetof(tMsgValueList, Values) + 4 * uint32_t(i));
+    m.blank.SetValueList(view.I32(offsetof(tMsgValueList, Value)), values, view.Byte(offsetof(tMsgValueList, Flag)) != 0);
     return true;
 }
 
 // 0x30028: show in the window and answer its handle.
 bool ShowInWindow(const Msg& m) {
     RecordView view = m.View();
-    m.blank.ShowInWindow(view.I32(kArg));
+    m.blank.ShowInWindow(view.I32(offsetof(tMsgValue, Value)));
     tBlankWindow* window = m.blank.Window;
-    view.SetU32(kArg, window != nullptr ? window->WindowHandle() : 0);
+    view.SetU32(offsetof(tMsgValue, Value), window != nullptr ? window->WindowHandle() : 0);
     return true;
 }
 
@@ -161,80 +136,80 @@ bool ReleaseWindow(const Msg& m) {
 }
 
 const Entry kTable[] = {
-    {VX_MSG_BLANK_SAVE_TO_BUFFER, 14, SaveToBuffer},
+    {VX_MSG_BLANK_SAVE_TO_BUFFER, sizeof(tMsgSaveText), SaveToBuffer},
     {VX_MSG_BLANK_GET_PROPERTY, 0, [](const Msg& m) { return m.blank.GetProperty(m.rec, m.code); }},
     {VX_MSG_BLANK_SET_PROPERTY, 0, [](const Msg& m) { return m.blank.SetProperty(m.rec, m.code); }},
-    {VX_MSG_BLANK_IS_READY, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.IsReady()), true; }},
-    {VX_MSG_BLANK_CAN_USE_PARTY, 13,
-     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanUseParty(m.Letter(kArg))), true; }},
-    {VX_MSG_BLANK_HAS_CALL, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.HasCall(m.Letter(kArg))), true; }},
-    {VX_MSG_BLANK_SPLIT_ADDRESS, 204, SplitAddress},
+    {VX_MSG_BLANK_IS_READY, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.IsReady()), true; }},
+    {VX_MSG_BLANK_CAN_USE_PARTY, sizeof(tMsgValue),
+     [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanUseParty(m.Letter(offsetof(tMsgValue, Value)))), true; }},
+    {VX_MSG_BLANK_HAS_CALL, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.HasCall(m.Letter(offsetof(tMsgValue, Value)))), true; }},
+    {VX_MSG_BLANK_SPLIT_ADDRESS, sizeof(tMsgSplitAddress), SplitAddress},
     {VX_MSG_BLANK_ACTIVATE_VIEW, 0, [](const Msg& m) { return m.blank.ActivateView(), true; }},
     {VX_MSG_BLANK_UPDATE_VIEW, 0, [](const Msg& m) { return m.blank.UpdateView(), true; }},
     {VX_MSG_BLANK_TICK, 0, [](const Msg& m) { return m.blank.Tick(), true; }},
-    {VX_MSG_BLANK_HOST_EVENT, 13, [](const Msg& m) { return m.blank.HostEvent(m.View().I32(kArg)), true; }},
-    {VX_MSG_BLANK_CALL_ATTACHED, 13,
+    {VX_MSG_BLANK_HOST_EVENT, sizeof(tMsgValue), [](const Msg& m) { return m.blank.HostEvent(m.View().I32(offsetof(tMsgValue, Value))), true; }},
+    {VX_MSG_BLANK_CALL_ATTACHED, sizeof(tMsgValue),
      [](const Msg& m) {
-         tRMTCall* call = m.Call(kArg);
+         tRMTCall* call = m.Call(offsetof(tMsgValue, Value));
          WriteCallHistory(m.blank, call, true);
          m.blank.CallAttached(call);
          return true;
      }},
-    {VX_MSG_BLANK_CALL_DETACHED, 13,
+    {VX_MSG_BLANK_CALL_DETACHED, sizeof(tMsgValue),
      [](const Msg& m) {
-         tRMTCall* call = m.Call(kArg);
+         tRMTCall* call = m.Call(offsetof(tMsgValue, Value));
          WriteCallHistory(m.blank, call, false);
          m.blank.CallDetached(call);
          return true;
      }},
-    {VX_MSG_BLANK_CALL_RELEASED, 17,
-     [](const Msg& m) { return m.blank.CallReleased(m.Call(kArg), m.View().I32(13)), true; }},
-    {VX_MSG_BLANK_CALL_DATA_CHANGED, 13, [](const Msg& m) { return m.blank.CallDataChanged(m.Call(kArg)), true; }},
-    {VX_MSG_BLANK_CALL_STATE_CHANGED, 13,
-     [](const Msg& m) { return m.blank.CallStateChanged(m.Call(kArg)), true; }},
-    {VX_MSG_BLANK_CALL_QUERY, 13, [](const Msg& m) { return m.blank.CallQuery(m.Call(kArg)), true; }},
-    {VX_MSG_BLANK_CALL_ANSWERED, 13,
-     [](const Msg& m) { return m.SetBool(kArg, m.blank.CallAnswered(m.Call(kArg))), true; }},
-    {VX_MSG_BLANK_GET_DIAL_ADDRESSES, 4425, GetDialAddresses},
-    {VX_MSG_BLANK_CONNECTION_QUERY, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.ConnectionQuery()), true; }},
+    {VX_MSG_BLANK_CALL_RELEASED, sizeof(tMsgCallReleased),
+     [](const Msg& m) { return m.blank.CallReleased(m.Call(offsetof(tMsgValue, Value)), m.View().I32(offsetof(tMsgCallReleased, Cause))), true; }},
+    {VX_MSG_BLANK_CALL_DATA_CHANGED, sizeof(tMsgValue), [](const Msg& m) { return m.blank.CallDataChanged(m.Call(offsetof(tMsgValue, Value))), true; }},
+    {VX_MSG_BLANK_CALL_STATE_CHANGED, sizeof(tMsgValue),
+     [](const Msg& m) { return m.blank.CallStateChanged(m.Call(offsetof(tMsgValue, Value))), true; }},
+    {VX_MSG_BLANK_CALL_QUERY, sizeof(tMsgValue), [](const Msg& m) { return m.blank.CallQuery(m.Call(offsetof(tMsgValue, Value))), true; }},
+    {VX_MSG_BLANK_CALL_ANSWERED, sizeof(tMsgValue),
+     [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CallAnswered(m.Call(offsetof(tMsgValue, Value)))), true; }},
+    {VX_MSG_BLANK_GET_DIAL_ADDRESSES, sizeof(tMsgDialAddresses), GetDialAddresses},
+    {VX_MSG_BLANK_CONNECTION_QUERY, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.ConnectionQuery()), true; }},
     {VX_MSG_BLANK_TALK_STARTED, 0, [](const Msg& m) { return m.blank.TalkStarted(), true; }},
-    {VX_MSG_BLANK_CHECK_TALK_LIMIT, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CheckTalkLimit()), true; }},
+    {VX_MSG_BLANK_CHECK_TALK_LIMIT, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CheckTalkLimit()), true; }},
     {VX_MSG_BLANK_RESET_TALK, 0, [](const Msg& m) { return m.blank.ResetTalk(), true; }},
-    {VX_MSG_BLANK_CAN_START_TALK, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanStartTalk()), true; }},
+    {VX_MSG_BLANK_CAN_START_TALK, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanStartTalk()), true; }},
     {VX_MSG_BLANK_START_TALK, 0, [](const Msg& m) { return m.blank.StartTalk(), true; }},
-    {VX_MSG_BLANK_TALK_PROGRESS, 13, [](const Msg& m) { return m.blank.TalkProgress(m.View().Byte(kArg)), true; }},
-    {VX_MSG_BLANK_TALK_ENDED, 14,
-     [](const Msg& m) { return m.blank.TalkEnded(m.View().I32(kEndedKind), m.View().Byte(kEndedCause)), true; }},
-    {VX_MSG_BLANK_SHOW_IN_WINDOW, 13, ShowInWindow},
+    {VX_MSG_BLANK_TALK_PROGRESS, sizeof(tMsgValue), [](const Msg& m) { return m.blank.TalkProgress(m.View().Byte(offsetof(tMsgValue, Value))), true; }},
+    {VX_MSG_BLANK_TALK_ENDED, sizeof(tMsgTalkEnded),
+     [](const Msg& m) { return m.blank.TalkEnded(m.View().I32(offsetof(tMsgTalkEnded, Kind)), m.View().Byte(offsetof(tMsgTalkEnded, Cause))), true; }},
+    {VX_MSG_BLANK_SHOW_IN_WINDOW, sizeof(tMsgValue), ShowInWindow},
     {VX_MSG_BLANK_RELEASE_WINDOW, 0, ReleaseWindow},
-    {VX_MSG_BLANK_GET_COLUMN_TEXT, 114,
+    {VX_MSG_BLANK_GET_COLUMN_TEXT, sizeof(tMsgColumnText),
      [](const Msg& m) {
-         m.View().SetShortString(kColumnText, kLongText, m.blank.GetColumnText(m.View().I32(kColumnIndex)));
+         m.View().SetShortString(offsetof(tMsgColumnText, Text), sizeof(tMsgColumnText::Text) - 1, m.blank.GetColumnText(m.View().I32(offsetof(tMsgColumnText, Index))));
          return true;
      }},
-    {VX_MSG_BLANK_GET_PARTY_TEXT, 119,
+    {VX_MSG_BLANK_GET_PARTY_TEXT, sizeof(tMsgPartyText),
      [](const Msg& m) {
          RecordView view = m.View();
-         view.SetShortString(kPartyText, kLongText, m.blank.GetPartyText(m.Letter(kPartyLetter), view.I32(kArg)));
+         view.SetShortString(offsetof(tMsgPartyText, Text), sizeof(tMsgColumnText::Text) - 1, m.blank.GetPartyText(m.Letter(offsetof(tMsgPartyText, Letter)), view.I32(offsetof(tMsgValue, Value))));
          return true;
      }},
     {VX_MSG_BLANK_TALK_ABORTED, 0, [](const Msg& m) { return m.blank.TalkAborted(), true; }},
-    {VX_MSG_BLANK_CALL_NUMBER_CHANGED, 13,
-     [](const Msg& m) { return m.blank.CallNumberChanged(m.Call(kArg)), true; }},
-    {VX_MSG_BLANK_GET_SERVICE_FLAG, 13, [](const Msg& m) { return m.View().SetI32(kArg, m.blank.GetServiceFlag()), true; }},
-    {VX_MSG_BLANK_CAN_ARCHIVE, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanArchive()), true; }},
-    {VX_MSG_BLANK_CAN_ANNUL, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanAnnul()), true; }},
-    {VX_MSG_BLANK_CAN_POSTPONE, 13, [](const Msg& m) { return m.SetBool(kArg, m.blank.CanPostpone()), true; }},
-    {VX_MSG_BLANK_ARCHIVE, 13,
-     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanArchive() && m.blank.Archive(false)), true; }},
-    {VX_MSG_BLANK_ANNUL, 13,
-     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanAnnul() && m.blank.Annul(false)), true; }},
-    {VX_MSG_BLANK_POSTPONE, 13,
-     [](const Msg& m) { return m.SetBool(kArg, m.blank.CanPostpone() && m.blank.Postpone()), true; }},
-    {VX_MSG_BLANK_SET_VALUE_LIST, 22, SetValueList},
-    {VX_MSG_BLANK_GET_AUX_VALUE, 13, [](const Msg& m) { return m.View().SetI32(kArg, m.blank.GetAuxValue()), true; }},
-    {VX_MSG_BLANK_ACCEPTS_CALL, 13,
-     [](const Msg& m) { return m.SetBool(kArg, m.blank.AcceptsCall(m.Call(kArg))), true; }},
+    {VX_MSG_BLANK_CALL_NUMBER_CHANGED, sizeof(tMsgValue),
+     [](const Msg& m) { return m.blank.CallNumberChanged(m.Call(offsetof(tMsgValue, Value))), true; }},
+    {VX_MSG_BLANK_GET_SERVICE_FLAG, sizeof(tMsgValue), [](const Msg& m) { return m.View().SetI32(offsetof(tMsgValue, Value), m.blank.GetServiceFlag()), true; }},
+    {VX_MSG_BLANK_CAN_ARCHIVE, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanArchive()), true; }},
+    {VX_MSG_BLANK_CAN_ANNUL, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanAnnul()), true; }},
+    {VX_MSG_BLANK_CAN_POSTPONE, sizeof(tMsgValue), [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanPostpone()), true; }},
+    {VX_MSG_BLANK_ARCHIVE, sizeof(tMsgValue),
+     [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanArchive() && m.blank.Archive(false)), true; }},
+    {VX_MSG_BLANK_ANNUL, sizeof(tMsgValue),
+     [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanAnnul() && m.blank.Annul(false)), true; }},
+    {VX_MSG_BLANK_POSTPONE, sizeof(tMsgValue),
+     [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.CanPostpone() && m.blank.Postpone()), true; }},
+    {VX_MSG_BLANK_SET_VALUE_LIST, sizeof(tMsgValueList), SetValueList},
+    {VX_MSG_BLANK_GET_AUX_VALUE, sizeof(tMsgValue), [](const Msg& m) { return m.View().SetI32(offsetof(tMsgValue, Value), m.blank.GetAuxValue()), true; }},
+    {VX_MSG_BLANK_ACCEPTS_CALL, sizeof(tMsgValue),
+     [](const Msg& m) { return m.SetBool(offsetof(tMsgValue, Value), m.blank.AcceptsCall(m.Call(offsetof(tMsgValue, Value)))), true; }},
 };
 
 const Entry* FindEntry(uint32_t code) {

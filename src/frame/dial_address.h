@@ -6,34 +6,37 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "vexorin/messages.h"
+
 namespace vx {
 
 class tDialAddress {
 public:
-    static constexpr uint32_t kSize = 401;
+    static constexpr uint32_t kSize = sizeof(::tDialAddressEntry);
 
     // Offsets inside the image.
-    static constexpr uint32_t kChannelOff = 0;        // int32, -1: not handed to a call
-    static constexpr uint32_t kExtra1Off = 4;         // int32, -2: not set
-    static constexpr uint32_t kExtra2Off = 8;         // int32, -2: not set
-    static constexpr uint32_t kNumberOff = 12;        // short string of 32
-    static constexpr uint32_t kServicePhoneOff = 45;  // byte, 1: a service phone of the place
-    static constexpr uint32_t kCaptionOff = 46;       // short string of 100
-    static constexpr uint32_t kPlaceOff = 147;        // short string of 50
-    static constexpr uint32_t kShownNumberOff = 198;  // short string of 50
-    static constexpr uint32_t kNameOff = 249;         // short string of 50
-    static constexpr uint32_t kReservedOff = 300;     // 101 bytes, zero
+    static constexpr uint32_t kChannelOff = offsetof(::tDialAddressEntry, Channel);        // int32, -1: not handed to a call
+    static constexpr uint32_t kExtra1Off = offsetof(::tDialAddressEntry, Extra1);         // int32, -2: not set
+    static constexpr uint32_t kExtra2Off = offsetof(::tDialAddressEntry, Extra2);         // int32, -2: not set
+    static constexpr uint32_t kNumberOff = offsetof(::tDialAddressEntry, Number);        // short string of 32
+    static constexpr uint32_t kServicePhoneOff = offsetof(::tDialAddressEntry, ServicePhone);  // byte, 1: a service phone of the place
+    static constexpr uint32_t kCaptionOff = offsetof(::tDialAddressEntry, Caption);       // short string of 100
+    static constexpr uint32_t kPlaceOff = offsetof(::tDialAddressEntry, Place);        // short string of 50
+    static constexpr uint32_t kShownNumberOff = offsetof(::tDialAddressEntry, ShownNumber);  // short string of 50
+    static constexpr uint32_t kNameOff = offsetof(::tDialAddressEntry, Name);         // short string of 50
+    static constexpr uint32_t kReservedOff = offsetof(::tDialAddressEntry, Reserved);     // 101 bytes, zero
 
-    static constexpr uint32_t kNumberLen = 32;
-    static constexpr uint32_t kCaptionLen = 100;
-    static constexpr uint32_t kPlaceLen = 50;
-    static constexpr uint32_t kShownNumberLen = 50;
-    static constexpr uint32_t kNameLen = 50;
+    static constexpr uint32_t kNumberLen = sizeof(::tDialAddressEntry::Number) - 1;
+    static constexpr uint32_t kCaptionLen = sizeof(::tDialAddressEntry::Caption) - 1;
+    static constexpr uint32_t kPlaceLen = sizeof(::tDialAddressEntry::Place) - 1;
+    static constexpr uint32_t kShownNumberLen = sizeof(::tDialAddressEntry::ShownNumber) - 1;
+    static constexpr uint32_t kNameLen = sizeof(::tDialAddressEntry::Name) - 1;
 
     static constexpr int32_t kNoChannel = -1;
     static constexpr int32_t kExtraNotSet = -2;
@@ -89,9 +92,9 @@ private:
 class tRMTDialAddressList {
 public:
     static constexpr int32_t kMaxCount = 10;
-    static constexpr uint32_t kSlotCount = 11;
+    static constexpr uint32_t kSlotCount = sizeof(tMsgDialAddresses::Entries) / sizeof(::tDialAddressEntry);  // 11
     // Count (int32) followed by the eleven slots, as the host receives it.
-    static constexpr uint32_t kImageSize = 4 + kSlotCount * tDialAddress::kSize;  // 4415
+    static constexpr uint32_t kImageSize = sizeof(tMsgDialAddresses) - offsetof(tMsgDialAddresses, Count);  // 4415
 
     tRMTDialAddressList();
 

@@ -17,22 +17,12 @@ namespace vx::req {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Record forms shared by many requests. The body starts after the 9-byte
-// header; a record is zero-filled with its Size set before the fields are put in.
-
-// int-out, byte-out, handle-out, int-in: one value at +9.
-constexpr uint32_t kValueRecSize = 13;
-// time-out: a date-time at +9.
-constexpr uint32_t kTimeRecSize = 17;
-constexpr uint32_t kValueOff = 9;
-
-// text-out: capacity in, text out; the four bytes after the text area stay
-// zero so a host that fills the area completely still leaves a terminator.
-constexpr uint32_t kTextRecSize = 146;
-constexpr uint32_t kTextCapacityOff = 9;
-constexpr uint32_t kTextOff = 13;
-constexpr uint32_t kTextGuardOff = 142;
-constexpr int32_t kTextCapacity = 128;
+// Every record is one of the public layouts (vexorin/requests.h), made
+// zero-filled with its Size set before the fields are put in; the shared
+// forms are tReqValue (int-out, byte-out, handle-out, int-in), tReqTime and
+// tReqText. The guard after a text area stays zero, so a host that fills the
+// area completely still leaves a terminator.
+constexpr int32_t kTextCapacity = sizeof(tReqText::Text) - 1;  // 128
 
 // Reads a NUL-terminated text the host wrote at `off` into an area meant for
 // at most `capacity` characters: up to the first NUL, never more than
@@ -47,9 +37,9 @@ std::string ReadText(const RecordView& view, uint32_t off, uint32_t capacity) {
 bool SendBare(vx_handle_t handle, int32_t code) { return SendHostRequest(handle, code, nullptr); }
 
 std::optional<int32_t> AskInt(vx_handle_t handle, int32_t code) {
-    OutRecord rec(kValueRecSize);
+    OutRecord rec(sizeof(tReqValue));
     if (!SendHostRequest(handle, code, rec.Data())) return std::nullopt;
-    return rec.View().I32(kValueOff);
+    return rec.View().I32(offsetof(tReqValue, Value));
 }
 
 int32_t AskInt(vx_handle_t handle, int32_t code, int32_t defaultValue) {
@@ -57,22 +47,22 @@ int32_t AskInt(vx_handle_t handle, int32_t code, int32_t defaultValue) {
 }
 
 uint8_t AskByte(vx_handle_t handle, int32_t code, uint8_t defaultValue) {
-    OutRecord rec(kValueRecSize);
+    OutRecord rec(sizeof(tReqValue));
     if (!SendHostRequest(handle, code, rec.Data())) return defaultValue;
-    return rec.View().Byte(kValueOff);
+    return rec.View().Byte(offsetof(tReqValue, Value));
 }
 
 // Null on failure, as the host's null handle means "none".
 vx_handle_t AskHandle(vx_handle_t handle, int32_t code) {
-    OutRecord rec(kValueRecSize);
+    OutRecord rec(sizeof(tReqValue));
     if (!SendHostRequest(handle, code, rec.Data())) return 0;
-    return rec.View().U32(kValueOff);
+    return rec.View().U32(offsetof(tReqValue, Value));
 }
 
 std::optional<TDateTime> AskTime(vx_handle_t handle, int32_t code) {
-    OutRecord rec(kTimeRecSize);
+    OutRecord rec(sizeof(tReqTime));
     if (!SendHostRequest(handle, code, rec.Data())) return std::nullopt;
-    return rec.View().Double(kValueOff);
+    return rec.View().Double(offsetof(tReqTime, Time));
 }
 
 TDateTime AskTimeOrNow(vx_handle_t handle, int32_t code) {
@@ -81,18 +71,18 @@ TDateTime AskTimeOrNow(vx_handle_t handle, int32_t code) {
 }
 
 bool TellInt(vx_handle_t handle, int32_t code, int32_t value) {
-    OutRecord rec(kValueRecSize);
-    rec.View().SetI32(kValueOff, value);
+    OutRecord rec(sizeof(tReqValue));
+    rec.View().SetI32(offsetof(tReqValue, Value), value);
     return SendHostRequest(handle, code, rec.Data());
 }
 
 std::string AskText(vx_handle_t handle, int32_t code) {
-    OutRecord rec(kTextRecSize);
+    OutRecord rec(sizeof(tReqText));
     RecordView view = rec.View();
-    view.SetI32(kTextCapacityOff, kTextCapacity);
-    view.SetI32(kTextGuardOff, 0);
+    view.SetI32(offsetof(tReqText, Capacity), kTextCapacity);
+    view.SetI32(offsetof(tReqText, Guard), 0);
     if (!SendHostRequest(handle, code, rec.Data())) return {};
-    return ReadText(view, kTextOff, kTextCapacity);
+    return ReadText(view, offsetof(tReqText, Text), kTextCapacity);
 }
 
 // The registry's objects for handles the host answered. A null handle, or no
@@ -116,101 +106,26 @@ tRMTSession* SessionFor(vx_handle_t handle) {
 }
 
 // ---------------------------------------------------------------------------
-// Records of single requests.
+// Values the single requests send.
 
-// 1 KeyPressed
-constexpr uint32_t kKeyRecSize = 16;
-constexpr uint32_t kKeyCodeOff = 9;    // uint16, in/out
-constexpr uint32_t kKeyShiftOff = 11;  // int32, in
-constexpr uint32_t kKeyHandledOff = 15;
-
-// 4 GetChannelText
-constexpr uint32_t kChannelTextRecSize = 32794;
-constexpr uint32_t kChannelNumberOff = 9;
-constexpr uint32_t kChannelKindOff = 13;
-constexpr uint32_t kChannelCapacityOff = 17;
-constexpr uint32_t kChannelTextOff = 21;
-constexpr uint32_t kChannelGuardOff = 32790;
-constexpr int32_t kChannelCapacity = 32768;
-
-// 5 GetHostSetting (number) and GetHostSettingText
-constexpr uint32_t kSettingRecSize = 21;
-constexpr uint32_t kSettingTextRecSize = 32790;
-constexpr uint32_t kSettingNumberOff = 9;
-constexpr uint32_t kSettingAnswerSizeOff = 13;  // 4 for a number, the capacity for a text
-constexpr uint32_t kSettingAnswerOff = 17;
-constexpr uint32_t kSettingTextGuardOff = 32786;
-constexpr int32_t kSettingNumberSize = 4;
-constexpr int32_t kSettingTextCapacity = 32768;
-
-// 12 GetNumberCode
-constexpr uint32_t kNumberCodeRecSize = 78;
-constexpr uint32_t kNumberCodeTextOff = 9;  // char[65]
-constexpr uint32_t kNumberCodeTextSize = 65;
-constexpr uint32_t kNumberCodeAnswerOff = 74;
-
-// 8 PrintBlank, 11 SendBlankValue
-constexpr uint32_t kBlankValueRecSize = 17;
-constexpr uint32_t kBlankOwnHandleOff = 9;
-constexpr uint32_t kBlankValueOff = 13;
+constexpr int32_t kChannelCapacity = sizeof(tReqChannelText::Text) - 1;  // 32768
+constexpr int32_t kSettingNumberSize = sizeof(int32_t);
+constexpr int32_t kSettingTextCapacity = sizeof(tReqSettingText::Text) - 1;  // 32768
+constexpr std::size_t kSettingTextOff = offsetof(tReqSettingText, Text);
+// 8 PrintBlank: the type code 1000 + 100 x kind id.
 constexpr int32_t kPrintTypeCodeBase = 1000;
 constexpr int32_t kPrintTypeCodePerKind = 100;
-
-// 0x30004 LoadBlank
-constexpr uint32_t kLoadRecSize = 8206;
-constexpr uint32_t kLoadLengthOff = 9;  // 2 in, the text's length out
-constexpr uint32_t kLoadTextOff = 13;
+// 0x30004 LoadBlank: 2 asked, at most 8192 bytes answered.
 constexpr int32_t kLoadRequestValue = 2;
-constexpr int32_t kLoadTextCapacity = 8192;
-
-// 0x3000A ShowMessage
-constexpr uint32_t kMessageRecSize = 274;
-constexpr uint32_t kMessageLengthOff = 9;  // length of the sent text with its NUL
-constexpr uint32_t kMessageTextOff = 13;   // char[257]
-constexpr uint32_t kMessageTextSize = 257;
-constexpr uint32_t kMessageTailOff = 270;  // int32 0
-
-// 0x3000E GetPartyCall, 0x1000C AttachCall
-constexpr uint32_t kPartyRecSize = 14;
-constexpr uint32_t kPartyLetterOff = 9;
-constexpr uint32_t kPartyHandleOff = 10;
-
-// 0x3001C QueryNumberA
-constexpr uint32_t kNumberARecSize = 82;
-constexpr uint32_t kNumberACapacityOff = 9;
-constexpr uint32_t kNumberATextOff = 13;  // char[65]
-constexpr uint32_t kNumberAGuardOff = 78;
-constexpr int32_t kNumberACapacity = 64;
-
-// 0x3001E QueryServiceId
-constexpr uint32_t kServiceIdRecSize = 25;
-constexpr uint32_t kServiceIdAnswerSizeOff = 9;
-constexpr uint32_t kServiceIdLowOff = 13;
-constexpr uint32_t kServiceIdHighOff = 17;
-constexpr int32_t kServiceIdAnswerSize = 8;
-
-// 0x20015 GetCallDialAddress, 0x20016 SetCallDialAddress
-constexpr uint32_t kDialRecSize = 10 + tDialAddress::kSize;  // 411
-constexpr uint32_t kDialFlagOff = 9;  // out: 0 when an address is present; in: 1 when none is given
-constexpr uint32_t kDialEntryOff = 10;
+constexpr int32_t kLoadTextCapacity = sizeof(tReqLoadBlank::Text);
+constexpr int32_t kNumberACapacity = sizeof(tReqNumberA::Text) - 1;  // 64
+constexpr int32_t kServiceIdAnswerSize = 2 * sizeof(int32_t);
+// 0x20015: an address is present; 0x20016: none is given.
 constexpr uint8_t kDialPresent = 0;
 constexpr uint8_t kDialNone = 1;
-
-// 0x20025 GetCallConnectionData
-constexpr uint32_t kConnDataRecSize = 33;
-constexpr uint32_t kConnNumber2Off = 9;
-constexpr uint32_t kConnNumberOff = 13;
-constexpr uint32_t kConnValueLowOff = 17;
-constexpr uint32_t kConnValueHighOff = 21;
-constexpr uint32_t kConnTimeOff = 25;
-
 // 0x20026 GetCallInfo: Size names header and capacity only; the buffer holds
 // the text area behind them.
-constexpr uint32_t kInfoRecSize = 14;
-constexpr uint32_t kInfoBufferSize = 32782;
-constexpr uint32_t kInfoLengthOff = 9;  // capacity in, length of the text out
-constexpr uint32_t kInfoTextOff = 13;
-constexpr int32_t kInfoCapacity = static_cast<int32_t>(kInfoBufferSize - kInfoTextOff);  // 32769
+constexpr int32_t kInfoCapacity = sizeof(tReqCallInfo) - offsetof(tReqCallInfo, Text);  // 32769
 
 }  // namespace
 
@@ -218,13 +133,13 @@ constexpr int32_t kInfoCapacity = static_cast<int32_t>(kInfoBufferSize - kInfoTe
 // No object
 
 bool KeyPressed(uint16_t& key, int32_t shiftState) {
-    OutRecord rec(kKeyRecSize);
+    OutRecord rec(sizeof(tReqKeyPressed));
     RecordView view = rec.View();
-    view.SetU16(kKeyCodeOff, key);
-    view.SetI32(kKeyShiftOff, shiftState);
+    view.SetU16(offsetof(tReqKeyPressed, Key), key);
+    view.SetI32(offsetof(tReqKeyPressed, Shift), shiftState);
     if (!SendHostRequest(0, VX_REQ_KEY_PRESSED, rec.Data())) return false;
-    key = view.U16(kKeyCodeOff);
-    return view.Byte(kKeyHandledOff) != 0;
+    key = view.U16(offsetof(tReqKeyPressed, Key));
+    return view.Byte(offsetof(tReqKeyPressed, Handled)) != 0;
 }
 
 bool IsHostBusy() { return AskInt(0, VX_REQ_IS_HOST_BUSY, 0) != 0; }
@@ -232,25 +147,25 @@ bool IsHostBusy() { return AskInt(0, VX_REQ_IS_HOST_BUSY, 0) != 0; }
 tRMTSession* GetCurrentSession() { return SessionFor(AskHandle(0, VX_REQ_GET_CURRENT_SESSION)); }
 
 std::optional<std::string> GetChannelText(int32_t channel, int32_t kind) {
-    OutRecord rec(kChannelTextRecSize);
+    OutRecord rec(sizeof(tReqChannelText));
     RecordView view = rec.View();
-    view.SetI32(kChannelNumberOff, channel);
-    view.SetI32(kChannelKindOff, kind);
-    view.SetI32(kChannelCapacityOff, kChannelCapacity);
-    view.SetI32(kChannelGuardOff, 0);
+    view.SetI32(offsetof(tReqChannelText, Channel), channel);
+    view.SetI32(offsetof(tReqChannelText, Kind), kind);
+    view.SetI32(offsetof(tReqChannelText, Capacity), kChannelCapacity);
+    view.SetI32(offsetof(tReqChannelText, Guard), 0);
     if (!SendHostRequest(0, VX_REQ_GET_CHANNEL_TEXT, rec.Data())) return std::nullopt;
-    return ReadText(view, kChannelTextOff, kChannelCapacity);
+    return ReadText(view, offsetof(tReqChannelText, Text), kChannelCapacity);
 }
 
 int32_t GetHostSetting(int32_t number, int32_t defaultValue) {
     // 21 bytes: on the stack, zero-filled.
-    std::array<uint8_t, kSettingRecSize> rec{};
-    InitRecord(rec.data(), kSettingRecSize);
-    RecordView view(rec.data(), kSettingRecSize);
-    view.SetI32(kSettingNumberOff, number);
-    view.SetI32(kSettingAnswerSizeOff, kSettingNumberSize);
+    std::array<uint8_t, sizeof(tReqSetting)> rec{};
+    InitRecord(rec.data(), sizeof(tReqSetting));
+    RecordView view(rec.data(), sizeof(tReqSetting));
+    view.SetI32(offsetof(tReqSetting, Number), number);
+    view.SetI32(offsetof(tReqSetting, AnswerSize), kSettingNumberSize);
     if (!SendHostRequest(0, VX_REQ_GET_HOST_SETTING, rec.data())) return defaultValue;
-    return view.I32(kSettingAnswerOff);
+    return view.I32(offsetof(tReqSetting, Value));
 }
 
 int32_t GetHostSetting(const tIntSetting& setting) {
@@ -274,10 +189,10 @@ public:
         explicit tLease(tSettingTextRecords& owner) : owner_(owner), bytes_(owner.Take()) {}
         ~tLease() {
             constexpr std::size_t kArea = kSettingTextCapacity + 1;
-            const void* end = std::memchr(bytes_ + kSettingAnswerOff, 0, kArea);
-            const std::size_t used = end != nullptr ? static_cast<const uint8_t*>(end) - bytes_ - kSettingAnswerOff : kArea;
-            std::memset(bytes_, 0, kSettingAnswerOff);
-            std::memset(bytes_ + kSettingAnswerOff, 0, std::min(used + 1, kArea));
+            const void* end = std::memchr(bytes_ + kSettingTextOff, 0, kArea);
+            const std::size_t used = end != nullptr ? static_cast<const uint8_t*>(end) - bytes_ - kSettingTextOff : kArea;
+            std::memset(bytes_, 0, kSettingTextOff);
+            std::memset(bytes_ + kSettingTextOff, 0, std::min(used + 1, kArea));
             owner_.Give(bytes_);
         }
         tLease(const tLease&) = delete;
@@ -292,7 +207,7 @@ public:
 private:
     uint8_t* Take() {
         if (free_.empty()) {
-            all_.push_back(std::make_unique<uint8_t[]>(kSettingTextRecSize));  // zero-filled
+            all_.push_back(std::make_unique<uint8_t[]>(sizeof(tReqSettingText)));  // zero-filled
             return all_.back().get();
         }
         uint8_t* bytes = free_.back();
@@ -314,13 +229,13 @@ tSettingTextRecords& SettingTextRecords() {
 
 std::string GetHostSettingText(int32_t number, std::string_view defaultText) {
     tSettingTextRecords::tLease rec(SettingTextRecords());
-    InitRecord(rec.Data(), kSettingTextRecSize);
-    RecordView view(rec.Data(), kSettingTextRecSize);
-    view.SetI32(kSettingNumberOff, number);
-    view.SetI32(kSettingAnswerSizeOff, kSettingTextCapacity);
-    view.SetI32(kSettingTextGuardOff, 0);
+    InitRecord(rec.Data(), sizeof(tReqSettingText));
+    RecordView view(rec.Data(), sizeof(tReqSettingText));
+    view.SetI32(offsetof(tReqSettingText, Number), number);
+    view.SetI32(offsetof(tReqSettingText, Capacity), kSettingTextCapacity);
+    view.SetI32(offsetof(tReqSettingText, Guard), 0);
     if (!SendHostRequest(0, VX_REQ_GET_HOST_SETTING, rec.Data())) return std::string(defaultText);
-    return ReadText(view, kSettingAnswerOff, kSettingTextCapacity);
+    return ReadText(view, offsetof(tReqSettingText, Text), kSettingTextCapacity);
 }
 
 std::string GetHostSettingText(const tTextSetting& setting) {
@@ -331,22 +246,21 @@ bool WindowShown() { return SendBare(0, VX_REQ_WINDOW_SHOWN); }
 bool WindowHidden() { return SendBare(0, VX_REQ_WINDOW_HIDDEN); }
 
 int32_t GetNumberCode(std::string_view number) {
-    OutRecord rec(kNumberCodeRecSize);
+    OutRecord rec(sizeof(tReqNumberCode));
     RecordView view = rec.View();
-    view.SetCharArray(kNumberCodeTextOff, kNumberCodeTextSize, number);
+    view.SetCharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number), number);
     if (!SendHostRequest(0, VX_REQ_GET_NUMBER_CODE, rec.Data())) return -1;
-    return view.I32(kNumberCodeAnswerOff);
+    return view.I32(offsetof(tReqNumberCode, Code));
 }
 
 // ---------------------------------------------------------------------------
 // Blank
-
 namespace {
 bool SendBlankPair(vx_handle_t blank, int32_t code, vx_handle_t blankHandle, int32_t value) {
-    OutRecord rec(kBlankValueRecSize);
+    OutRecord rec(sizeof(tReqBlankValue));
     RecordView view = rec.View();
-    view.SetU32(kBlankOwnHandleOff, blankHandle);
-    view.SetI32(kBlankValueOff, value);
+    view.SetU32(offsetof(tReqBlankValue, BlankHandle), blankHandle);
+    view.SetI32(offsetof(tReqBlankValue, Value), value);
     return SendHostRequest(blank, code, rec.Data());
 }
 }  // namespace
@@ -369,33 +283,33 @@ TDateTime QueryCreationTime(vx_handle_t blank) {
 bool SaveBlank(vx_handle_t blank) { return SendBare(blank, VX_REQ_SAVE_BLANK); }
 
 std::optional<std::string> LoadBlank(vx_handle_t blank) {
-    OutRecord rec(kLoadRecSize);
+    OutRecord rec(sizeof(tReqLoadBlank));
     RecordView view = rec.View();
-    view.SetI32(kLoadLengthOff, kLoadRequestValue);
+    view.SetI32(offsetof(tReqLoadBlank, Length), kLoadRequestValue);
     if (!SendHostRequest(blank, VX_REQ_LOAD_BLANK, rec.Data())) return std::nullopt;
-    int32_t length = std::clamp(view.I32(kLoadLengthOff), 0, kLoadTextCapacity);
-    auto bytes = view.Bytes(kLoadTextOff, static_cast<uint32_t>(length));
+    int32_t length = std::clamp(view.I32(offsetof(tReqLoadBlank, Length)), 0, kLoadTextCapacity);
+    auto bytes = view.Bytes(offsetof(tReqLoadBlank, Text), static_cast<uint32_t>(length));
     return std::string(bytes.begin(), bytes.end());
 }
 
 bool ShowMessage(vx_handle_t blank, std::string_view text) {
     // A longer text is cut; the length field then counts what was sent.
     std::string_view sent = text.substr(0, kShowMessageMaxLength);
-    OutRecord rec(kMessageRecSize);
+    OutRecord rec(sizeof(tReqShowMessage));
     RecordView view = rec.View();
-    view.SetI32(kMessageLengthOff, static_cast<int32_t>(sent.size() + 1));
-    view.SetCharArray(kMessageTextOff, kMessageTextSize, sent);
-    view.SetI32(kMessageTailOff, 0);
+    view.SetI32(offsetof(tReqShowMessage, Length), static_cast<int32_t>(sent.size() + 1));
+    view.SetCharArray(offsetof(tReqShowMessage, Text), sizeof(tReqShowMessage::Text), sent);
+    view.SetI32(offsetof(tReqShowMessage, Zero), 0);
     return SendHostRequest(blank, VX_REQ_SHOW_MESSAGE, rec.Data());
 }
 
 tRMTCall* GetPartyCall(vx_handle_t blank, char party) {
-    OutRecord rec(kPartyRecSize);
+    OutRecord rec(sizeof(tReqPartyCall));
     RecordView view = rec.View();
-    view.SetByte(kPartyLetterOff, static_cast<uint8_t>(party));
-    view.SetU32(kPartyHandleOff, 0);
+    view.SetByte(offsetof(tReqPartyCall, Letter), static_cast<uint8_t>(party));
+    view.SetU32(offsetof(tReqPartyCall, Call), 0);
     if (!SendHostRequest(blank, VX_REQ_GET_PARTY_CALL, rec.Data())) return nullptr;
-    return CallFor(view.U32(kPartyHandleOff));
+    return CallFor(view.U32(offsetof(tReqPartyCall, Call)));
 }
 
 tRMTConn* GetBlankConnection(vx_handle_t blank) {
@@ -418,30 +332,29 @@ int32_t QueryServiceError(vx_handle_t blank) { return AskInt(blank, VX_REQ_QUERY
 int32_t QueryInputZone(vx_handle_t blank) { return AskInt(blank, VX_REQ_QUERY_INPUT_ZONE, -1); }
 
 std::string QueryNumberA(vx_handle_t blank) {
-    OutRecord rec(kNumberARecSize);
+    OutRecord rec(sizeof(tReqNumberA));
     RecordView view = rec.View();
-    view.SetI32(kNumberACapacityOff, kNumberACapacity);
-    view.SetCharArray(kNumberATextOff, kNumberACapacity + 1, "");
-    view.SetI32(kNumberAGuardOff, 0);
+    view.SetI32(offsetof(tReqNumberA, Capacity), kNumberACapacity);
+    view.SetCharArray(offsetof(tReqNumberA, Text), kNumberACapacity + 1, "");
+    view.SetI32(offsetof(tReqNumberA, Guard), 0);
     if (!SendHostRequest(blank, VX_REQ_QUERY_NUMBER_A, rec.Data())) return {};
-    return ReadText(view, kNumberATextOff, kNumberACapacity);
+    return ReadText(view, offsetof(tReqNumberA, Text), kNumberACapacity);
 }
 
 TDateTime QueryHostTime(vx_handle_t blank) { return AskTimeOrNow(blank, VX_REQ_QUERY_HOST_TIME); }
 
 tServiceId QueryServiceId(vx_handle_t blank) {
-    OutRecord rec(kServiceIdRecSize);
+    OutRecord rec(sizeof(tReqServiceId));
     RecordView view = rec.View();
-    view.SetI32(kServiceIdAnswerSizeOff, kServiceIdAnswerSize);
-    view.SetI32(kServiceIdLowOff, -1);
-    view.SetI32(kServiceIdHighOff, -1);
+    view.SetI32(offsetof(tReqServiceId, AnswerSize), kServiceIdAnswerSize);
+    view.SetI32(offsetof(tReqServiceId, Low), -1);
+    view.SetI32(offsetof(tReqServiceId, High), -1);
     if (!SendHostRequest(blank, VX_REQ_QUERY_SERVICE_ID, rec.Data())) return {};
-    return {view.I32(kServiceIdLowOff), view.I32(kServiceIdHighOff)};
+    return {view.I32(offsetof(tReqServiceId, Low)), view.I32(offsetof(tReqServiceId, High))};
 }
 
 // ---------------------------------------------------------------------------
 // Session
-
 bool ReleaseSession(vx_handle_t session) { return SendBare(session, VX_REQ_RELEASE_SESSION); }
 
 tRMTCall* QuerySessionCall(vx_handle_t session) {
@@ -457,10 +370,10 @@ bool SessionEnd(vx_handle_t session) { return SendBare(session, VX_REQ_SESSION_E
 bool ReturnToQueue(vx_handle_t session) { return SendBare(session, VX_REQ_RETURN_TO_QUEUE); }
 
 bool AttachCall(vx_handle_t session, vx_handle_t call, char party) {
-    OutRecord rec(kPartyRecSize);
+    OutRecord rec(sizeof(tReqPartyCall));
     RecordView view = rec.View();
-    view.SetByte(kPartyLetterOff, static_cast<uint8_t>(party));
-    view.SetU32(kPartyHandleOff, call);
+    view.SetByte(offsetof(tReqPartyCall, Letter), static_cast<uint8_t>(party));
+    view.SetU32(offsetof(tReqPartyCall, Call), call);
     return SendHostRequest(session, VX_REQ_ATTACH_CALL, rec.Data());
 }
 
@@ -472,7 +385,6 @@ tRMTCall* GetSelectedCall(vx_handle_t session) {
 
 // ---------------------------------------------------------------------------
 // Call
-
 int32_t GetCallEndCause(vx_handle_t call) { return AskInt(call, VX_REQ_GET_CALL_END_CAUSE, 0); }
 uint8_t GetCallState(vx_handle_t call) { return AskByte(call, VX_REQ_GET_CALL_STATE, kCallLineDown); }
 uint8_t GetCallFlag(vx_handle_t call) { return AskByte(call, VX_REQ_GET_CALL_FLAG, 0); }
@@ -498,19 +410,19 @@ bool SetCallValue14(vx_handle_t call, int32_t value) {
 }
 
 std::optional<tDialAddress> GetCallDialAddress(vx_handle_t call) {
-    OutRecord rec(kDialRecSize);
+    OutRecord rec(sizeof(tReqDialAddress));
     RecordView view = rec.View();
     if (!SendHostRequest(call, VX_REQ_GET_CALL_DIAL_ADDRESS, rec.Data())) return std::nullopt;
-    if (view.Byte(kDialFlagOff) != kDialPresent) return std::nullopt;
-    return tDialAddress::FromBytes(view.Bytes(kDialEntryOff, tDialAddress::kSize));
+    if (view.Byte(offsetof(tReqDialAddress, Flag)) != kDialPresent) return std::nullopt;
+    return tDialAddress::FromBytes(view.Bytes(offsetof(tReqDialAddress, Entry), tDialAddress::kSize));
 }
 
 bool SetCallDialAddress(vx_handle_t call, const tDialAddress* entry) {
-    OutRecord rec(kDialRecSize);
+    OutRecord rec(sizeof(tReqDialAddress));
     RecordView view = rec.View();
-    view.SetByte(kDialFlagOff, entry == nullptr ? kDialNone : kDialPresent);
+    view.SetByte(offsetof(tReqDialAddress, Flag), entry == nullptr ? kDialNone : kDialPresent);
     if (entry != nullptr) {
-        auto dest = view.Bytes(kDialEntryOff, tDialAddress::kSize);
+        auto dest = view.Bytes(offsetof(tReqDialAddress, Entry), tDialAddress::kSize);
         std::copy(entry->Bytes().begin(), entry->Bytes().end(), dest.begin());
     }
     return SendHostRequest(call, VX_REQ_SET_CALL_DIAL_ADDRESS, rec.Data());
@@ -541,30 +453,29 @@ std::string GetCallCallerNumber(vx_handle_t call) {
 
 bool GetCallConnectionData(vx_handle_t call, tCallConnectionData& data) {
     data = {};
-    OutRecord rec(kConnDataRecSize);
+    OutRecord rec(sizeof(tReqConnectionData));
     RecordView view = rec.View();
     if (!SendHostRequest(call, VX_REQ_GET_CALL_CONNECTION_DATA, rec.Data())) return false;
-    data.ConnNumber2 = view.I32(kConnNumber2Off);
-    data.ConnNumber = view.I32(kConnNumberOff);
-    data.ConnValueLow = view.I32(kConnValueLowOff);
-    data.ConnValueHigh = view.I32(kConnValueHighOff);
-    data.ConnTime = view.Double(kConnTimeOff);
+    data.ConnNumber2 = view.I32(offsetof(tReqConnectionData, Number2));
+    data.ConnNumber = view.I32(offsetof(tReqConnectionData, Number));
+    data.ConnValueLow = view.I32(offsetof(tReqConnectionData, ValueLow));
+    data.ConnValueHigh = view.I32(offsetof(tReqConnectionData, ValueHigh));
+    data.ConnTime = view.Double(offsetof(tReqConnectionData, Time));
     return true;
 }
 
 std::string GetCallInfo(vx_handle_t call) {
-    std::vector<uint8_t> buffer(kInfoBufferSize, 0);
-    RecordView view(buffer.data(), kInfoBufferSize);
-    InitRecord(buffer.data(), kInfoRecSize);
-    view.SetI32(kInfoLengthOff, kInfoCapacity);
+    std::vector<uint8_t> buffer(sizeof(tReqCallInfo), 0);
+    RecordView view(buffer.data(), sizeof(tReqCallInfo));
+    InitRecord(buffer.data(), VX_CALL_INFO_RECORD_SIZE);
+    view.SetI32(offsetof(tReqCallInfo, Length), kInfoCapacity);
     if (!SendHostRequest(call, VX_REQ_GET_CALL_INFO, buffer.data())) return {};
-    int32_t length = std::clamp(view.I32(kInfoLengthOff), 0, kInfoCapacity);
-    return view.CharArray(kInfoTextOff, static_cast<uint32_t>(length));
+    int32_t length = std::clamp(view.I32(offsetof(tReqCallInfo, Length)), 0, kInfoCapacity);
+    return view.CharArray(offsetof(tReqCallInfo, Text), static_cast<uint32_t>(length));
 }
 
 // ---------------------------------------------------------------------------
 // Connection
-
 int32_t GetConnectionState(vx_handle_t conn) {
     return AskInt(conn, VX_REQ_GET_CONNECTION_STATE, -1);
 }

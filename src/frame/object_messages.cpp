@@ -14,39 +14,14 @@ namespace vx {
 namespace {
 
 // Object message 2: create a blank.
-constexpr uint32_t kCreateMinSize = 37;
-constexpr uint32_t kCreateHostHandle = 9;
-constexpr uint32_t kCreateSession = 13;
-constexpr uint32_t kCreateServiceLow = 17;
-constexpr uint32_t kCreateServiceHigh = 21;
-constexpr uint32_t kCreateDataLength = 25;
-constexpr uint32_t kCreateDataOffset = 29;
-constexpr uint32_t kCreateBlankHandle = 33;
 
 // Object message 3: the value of a template field of a blank.
-constexpr uint32_t kFieldMinSize = 66;
-constexpr uint32_t kFieldBlank = 9;
-constexpr uint32_t kFieldName = 13;
-constexpr uint32_t kFieldNameSize = 33;
-constexpr uint32_t kFieldAreaSize = 54;
-constexpr uint32_t kFieldAreaOffset = 58;
-constexpr uint32_t kFieldArg = 62;
 
 // Object message 4: type codes.
-constexpr uint32_t kTypeCodesMinSize = 14;
-constexpr uint32_t kTypeCodesCapacity = 9;
-constexpr uint32_t kTypeCodesArray = 13;
 
 // Object message 5: field help.
-constexpr uint32_t kHelpMinSize = 21;
-constexpr uint32_t kHelpValue = 9;
-constexpr uint32_t kHelpCapacity = 13;
-constexpr uint32_t kHelpOffset = 17;
 
 // Object message 6: kind order.
-constexpr uint32_t kOrderMinSize = 13;
-constexpr uint32_t kOrderValue = 9;
-
 bool ReleaseObject(vx_handle_t handle, int32_t* code) {
     SetResultCode(code, VX_CODE_OK);
     tObjectManager* registry = ObjectManager();
@@ -54,11 +29,11 @@ bool ReleaseObject(vx_handle_t handle, int32_t* code) {
 }
 
 bool CreateBlank(void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kCreateMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgCreateBlank), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
     const char* data = nullptr;
-    int32_t length = view.I32(kCreateDataLength);
-    int32_t offset = view.I32(kCreateDataOffset);
+    int32_t length = view.I32(offsetof(tMsgCreateBlank, DataLength));
+    int32_t offset = view.I32(offsetof(tMsgCreateBlank, DataOffset));
     if (length > 0 && offset > 0) {
         auto area = view.Area(length, offset);
         if (!area) {
@@ -73,10 +48,10 @@ bool CreateBlank(void* rec, int32_t* code) {
     try {
         tObjectManager* registry = ObjectManager();
         if (registry != nullptr)
-            blank = registry->CreateBlank(view.U32(kCreateHostHandle), view.U32(kCreateSession),
-                                          view.I32(kCreateServiceLow), view.I32(kCreateServiceHigh),
+            blank = registry->CreateBlank(view.U32(offsetof(tMsgCreateBlank, HostHandle)), view.U32(offsetof(tMsgCreateBlank, SessionHandle)),
+                                          view.I32(offsetof(tMsgCreateBlank, ServiceIdLow)), view.I32(offsetof(tMsgCreateBlank, ServiceIdHigh)),
                                           data, length);
-        if (blank != nullptr) view.SetU32(kCreateBlankHandle, registry->BlankHandle(blank));
+        if (blank != nullptr) view.SetU32(offsetof(tMsgCreateBlank, BlankHandle), registry->BlankHandle(blank));
     } catch (...) {
         blank = nullptr;
     }
@@ -88,29 +63,29 @@ bool CreateBlank(void* rec, int32_t* code) {
 }
 
 bool GetFieldValue(void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kFieldMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgGetFieldValue), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
     try {
         tObjectManager* registry = ObjectManager();
-        vx_handle_t handle = view.U32(kFieldBlank);
+        vx_handle_t handle = view.U32(offsetof(tMsgGetFieldValue, Blank));
         auto* blank = registry != nullptr ? dynamic_cast<tRMTBlank*>(registry->FindObject(handle)) : nullptr;
         if (blank == nullptr) {
             SetResultCode(code, VX_CODE_OBJECT_NOT_AVAILABLE);
             return false;
         }
-        int32_t size = view.I32(kFieldAreaSize);
-        int32_t offset = view.I32(kFieldAreaOffset);
+        int32_t size = view.I32(offsetof(tMsgGetFieldValue, ValueSize));
+        int32_t offset = view.I32(offsetof(tMsgGetFieldValue, ValueOffset));
         auto area = size > 0 && offset > 0 ? view.Area(size, offset) : std::nullopt;
         if (!area) {
             SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
             return false;
         }
-        std::string name = view.CharArray(kFieldName, kFieldNameSize);
+        std::string name = view.CharArray(offsetof(tMsgGetFieldValue, FieldName), sizeof(tMsgGetFieldValue::FieldName));
         std::string text;
         try {
             {
                 const tBusyObject busy(*blank);
-                blank->GetFieldValue(view.I32(kFieldArg), name, {}, *area, text);
+                blank->GetFieldValue(view.I32(offsetof(tMsgGetFieldValue, Arg)), name, {}, *area, text);
             }
             ServeWaiting(*blank);
         } catch (...) {
@@ -125,40 +100,40 @@ bool GetFieldValue(void* rec, int32_t* code) {
 }
 
 bool GetTypeCodes(const tBlankClass& kind, void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kTypeCodesMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgGetTypeCodes), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
-    uint32_t capacity = view.U32(kTypeCodesCapacity);
+    uint32_t capacity = view.U32(offsetof(tMsgGetTypeCodes, Capacity));
     // The array may only use the bytes the record has.
-    if (!view.Contains(kTypeCodesArray, capacity / 4 * 4)) {
+    if (!view.Contains(offsetof(tMsgGetTypeCodes, Codes), capacity / 4 * 4)) {
         SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
         return false;
     }
     int32_t count = static_cast<int32_t>(capacity / 4);
     std::vector<int32_t> codes(static_cast<std::size_t>(count));
     bool ok = kind.GetTypeCodes(codes.data(), count);
-    for (int32_t i = 0; ok && i < count; ++i) view.SetI32(kTypeCodesArray + 4 * uint32_t(i), codes[std::size_t(i)]);
-    view.SetI32(kTypeCodesCapacity, count * 4);
+    for (int32_t i = 0; ok && i < count; ++i) view.SetI32(offsetof(tMsgGetTypeCodes, Codes) + 4 * uint32_t(i), codes[std::size_t(i)]);
+    view.SetI32(offsetof(tMsgGetTypeCodes, Capacity), count * 4);
     if (!ok) SetResultCode(code, VX_CODE_SYSTEM_ERROR);
     return ok;
 }
 
 bool GetFieldHelp(const tBlankClass& kind, void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kHelpMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgGetFieldHelp), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
-    int32_t capacity = view.I32(kHelpCapacity);
+    int32_t capacity = view.I32(offsetof(tMsgGetFieldHelp, Capacity));
     // The buffer holds capacity characters and a NUL, inside the record
     // (counted in 64 bits: the largest capacity must not wrap).
-    auto buffer = capacity >= 0 ? view.Area(int64_t(capacity) + 1, view.I32(kHelpOffset)) : std::nullopt;
+    auto buffer = capacity >= 0 ? view.Area(int64_t(capacity) + 1, view.I32(offsetof(tMsgGetFieldHelp, TextOffset))) : std::nullopt;
     if (!buffer) {
         SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
         return false;
     }
     try {
-        std::string text = kind.GetFieldHelp(view.I32(kHelpValue));
+        std::string text = kind.GetFieldHelp(view.I32(offsetof(tMsgGetFieldHelp, Arg)));
         std::size_t n = std::min<std::size_t>(text.size(), std::size_t(capacity));
         std::memcpy(buffer->data(), text.data(), n);
         (*buffer)[n] = 0;
-        if (text.size() < std::size_t(capacity)) view.SetI32(kHelpCapacity, static_cast<int32_t>(text.size()));
+        if (text.size() < std::size_t(capacity)) view.SetI32(offsetof(tMsgGetFieldHelp, Capacity), static_cast<int32_t>(text.size()));
         return true;
     } catch (...) {
         SetResultCode(code, VX_CODE_SYSTEM_ERROR);
@@ -167,10 +142,10 @@ bool GetFieldHelp(const tBlankClass& kind, void* rec, int32_t* code) {
 }
 
 bool GetKindOrder(const tBlankClass& kind, void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kOrderMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgValue), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
     try {
-        view.SetI32(kOrderValue, kind.GetKindOrder());
+        view.SetI32(offsetof(tMsgValue, Value), kind.GetKindOrder());
         return true;
     } catch (...) {
         SetResultCode(code, VX_CODE_SYSTEM_ERROR);

@@ -1,12 +1,18 @@
 // Message records crossing the host boundary: the header conventions and the
 // result-code helpers every handler uses. Every field of a record is read and
-// written through the bounds-checked RecordView (platform/record_view.h).
+// written through the bounds-checked RecordView (platform/record_view.h) at
+// the offset of its field in the public layouts (vexorin/messages.h,
+// requests.h, service.h): offsetof(record, field).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/record_view.h"
+#include "vexorin/messages.h"
 #include "vexorin/plugin_abi.h"
+#include "vexorin/requests.h"
+#include "vexorin/service.h"
 
 namespace vx {
 
@@ -27,9 +33,9 @@ void* InitServiceRecord(void* rec, uint32_t size);
 int32_t CheckServiceRecordSize(const void* rec, uint32_t minSize, int32_t* codePtr);
 
 // Offsets of the header fields.
-inline constexpr uint32_t kRecSize = 0;
-inline constexpr uint32_t kRecCode = 4;
-inline constexpr uint32_t kRecSuccess = 8;
-inline constexpr uint32_t kRecBody = VX_MSG_HEADER_SIZE;
+inline constexpr uint32_t kRecSize = offsetof(tMsgHeader, Size);
+inline constexpr uint32_t kRecCode = offsetof(tMsgHeader, Code);
+inline constexpr uint32_t kRecSuccess = offsetof(tMsgHeader, Success);
+inline constexpr uint32_t kRecBody = sizeof(tMsgHeader);
 
 }  // namespace vx

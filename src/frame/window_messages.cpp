@@ -15,22 +15,10 @@ namespace vx {
 namespace {
 
 // 0x50001: show a stored blank read-only.
-constexpr uint32_t kShowMinSize = 21;
-constexpr uint32_t kShowHandle = 9;
-constexpr uint32_t kShowLength = 13;
-constexpr uint32_t kShowOffset = 17;
 
 // 0x50003: the window's screen origin.
-constexpr uint32_t kOriginMinSize = 17;
-constexpr uint32_t kOriginX = 9;
-constexpr uint32_t kOriginY = 13;
 
 // 0x50004: describe a stored blank for the journal.
-constexpr uint32_t kDescribeMinSize = 1046;
-constexpr uint32_t kDescribeText = 9;
-constexpr uint32_t kDescribeTextSize = 1025;
-constexpr uint32_t kDescribeLength = 1038;
-constexpr uint32_t kDescribeOffset = 1042;
 
 // The data area a window message names: used when the length is above 0 and
 // the offset is not 0. nullopt when it is not given; an area outside the
@@ -53,9 +41,9 @@ std::string UpToNul(std::span<const uint8_t> bytes) {
 }
 
 bool ShowText(tBlankWindow* window, void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kShowMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgShowText), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
-    AreaRef area = TextArea(view, kShowLength, kShowOffset);
+    AreaRef area = TextArea(view, offsetof(tMsgShowText, DataLength), offsetof(tMsgShowText, DataOffset));
     if (area.given && !area.bytes) {
         SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
         return false;
@@ -67,7 +55,7 @@ bool ShowText(tBlankWindow* window, void* rec, int32_t* code) {
         // Not under one of the plug-in's dialogs, nor while the window fills itself.
         if (!WindowMayTakeBlank()) throw std::runtime_error("window busy");
         window->ShowBlankText(text);
-        view.SetU32(kShowHandle, window->WindowHandle());
+        view.SetU32(offsetof(tMsgShowText, Window), window->WindowHandle());
         return true;
     } catch (...) {
         SetResultCode(code, VX_CODE_WINDOW_SHOW_FAILED);
@@ -76,14 +64,14 @@ bool ShowText(tBlankWindow* window, void* rec, int32_t* code) {
 }
 
 bool GetOrigin(tBlankWindow* window, void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kOriginMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgOrigin), code)) return false;
     try {
         if (window == nullptr) throw std::runtime_error("no window");
         int32_t x = 0, y = 0;
         window->GetScreenOrigin(x, y);
         RecordView view = RecordView::OfRecord(rec);
-        view.SetI32(kOriginX, x);
-        view.SetI32(kOriginY, y);
+        view.SetI32(offsetof(tMsgOrigin, X), x);
+        view.SetI32(offsetof(tMsgOrigin, Y), y);
         return true;
     } catch (...) {
         SetResultCode(code, VX_CODE_ERROR);
@@ -92,9 +80,9 @@ bool GetOrigin(tBlankWindow* window, void* rec, int32_t* code) {
 }
 
 bool Describe(void* rec, int32_t* code) {
-    if (!CheckRecordSize(rec, kDescribeMinSize, code)) return false;
+    if (!CheckRecordSize(rec, sizeof(tMsgDescribe), code)) return false;
     RecordView view = RecordView::OfRecord(rec);
-    AreaRef area = TextArea(view, kDescribeLength, kDescribeOffset);
+    AreaRef area = TextArea(view, offsetof(tMsgDescribe, DataLength), offsetof(tMsgDescribe, DataOffset));
     if (area.given && !area.bytes) {
         SetResultCode(code, VX_CODE_INVALID_PARAMETERS);
         return false;
@@ -104,7 +92,7 @@ bool Describe(void* rec, int32_t* code) {
         if (kind == nullptr) throw std::runtime_error("no blank kind registered");
         std::string_view data;
         if (area.given) data = {reinterpret_cast<const char*>(area.bytes->data()), area.bytes->size()};
-        view.SetCharArray(kDescribeText, kDescribeTextSize, kind->DescribeData(data));
+        view.SetCharArray(offsetof(tMsgDescribe, Text), sizeof(tMsgDescribe::Text), kind->DescribeData(data));
         return true;
     } catch (...) {
         SetResultCode(code, VX_CODE_ERROR);

@@ -25,31 +25,31 @@ namespace tar {
 
 // OpenSession (5).
 namespace open_session {
-inline constexpr uint32_t kSize = 263;
-inline constexpr uint32_t kCallTime = 48;     // date-time in
-inline constexpr uint32_t kCallValue = 56;    // int32 in
-inline constexpr uint32_t kChannel = 60;      // int32 in
-inline constexpr uint32_t kNumber = 64;       // char[33] in
-inline constexpr uint32_t kNumberSize = 33;
-inline constexpr uint32_t kSetting4 = 101;    // int32 in
-inline constexpr uint32_t kCallValue2 = 105;  // int32 in
-inline constexpr uint32_t kCallText = 109;    // char[65] in
-inline constexpr uint32_t kZero = 178;        // int32 in
-inline constexpr uint32_t kZoneId = 182;      // int32 out
-inline constexpr uint32_t kNumberA = 190;     // char[65] out
+inline constexpr uint32_t kSize = sizeof(tSvcOpenSession);
+inline constexpr uint32_t kCallTime = offsetof(tSvcOpenSession, CallTime);     // date-time in
+inline constexpr uint32_t kCallValue = offsetof(tSvcOpenSession, CallValue);    // int32 in
+inline constexpr uint32_t kChannel = offsetof(tSvcOpenSession, Channel);      // int32 in
+inline constexpr uint32_t kNumber = offsetof(tSvcOpenSession, Number);       // char[33] in
+inline constexpr uint32_t kNumberSize = sizeof(tSvcOpenSession::Number);
+inline constexpr uint32_t kSetting4 = offsetof(tSvcOpenSession, Setting4);    // int32 in
+inline constexpr uint32_t kCallValue2 = offsetof(tSvcOpenSession, CallValue2);  // int32 in
+inline constexpr uint32_t kCallText = offsetof(tSvcOpenSession, CallText);    // char[65] in
+inline constexpr uint32_t kZero = offsetof(tSvcOpenSession, Zero);        // int32 in
+inline constexpr uint32_t kZoneId = offsetof(tSvcOpenSession, ZoneId);      // int32 out
+inline constexpr uint32_t kNumberA = offsetof(tSvcOpenSession, NumberA);     // char[65] out
 }  // namespace open_session
 
 // ReadAccount (21): the account record.
 namespace account {
-inline constexpr uint32_t kSize = 109;
-inline constexpr uint32_t kBalance = 52;          // money
-inline constexpr uint32_t kCurrencyId = 60;       // int32
-inline constexpr uint32_t kAccountType = 64;      // int32: 0 debit, 1 credit, 2 unlimited
-inline constexpr uint32_t kHasLastService = 68;   // byte
-inline constexpr uint32_t kLastServiceType = 73;  // int32: 11 automatic, 12 by order, ...
-inline constexpr uint32_t kLastServiceTime = 77;  // date-time
-inline constexpr uint32_t kLastServiceCost = 85;  // money
-inline constexpr uint32_t kLastServiceCurrency = 93;  // int32
+inline constexpr uint32_t kSize = sizeof(tSvcAccount);
+inline constexpr uint32_t kBalance = offsetof(tSvcAccount, Balance);          // money
+inline constexpr uint32_t kCurrencyId = offsetof(tSvcAccount, CurrencyId);       // int32
+inline constexpr uint32_t kAccountType = offsetof(tSvcAccount, AccountType);      // int32: 0 debit, 1 credit, 2 unlimited
+inline constexpr uint32_t kHasLastService = offsetof(tSvcAccount, HasLastService);   // byte
+inline constexpr uint32_t kLastServiceType = offsetof(tSvcAccount, LastServiceType);  // int32: 11 automatic, 12 by order, ...
+inline constexpr uint32_t kLastServiceTime = offsetof(tSvcAccount, LastServiceTime);  // date-time
+inline constexpr uint32_t kLastServiceCost = offsetof(tSvcAccount, LastServiceCost);  // money
+inline constexpr uint32_t kLastServiceCurrency = offsetof(tSvcAccount, LastServiceCurrency);  // int32
 inline constexpr int32_t kTypeDebit = 0;
 inline constexpr int32_t kTypeCredit = 1;
 inline constexpr int32_t kTypeUnlimited = 2;
@@ -59,15 +59,15 @@ inline constexpr int32_t kLastServiceByOrder = 12;
 
 // ListServices (70): 100 entries of 76 bytes.
 namespace list_services {
-inline constexpr uint32_t kSize = 7660;
-inline constexpr uint32_t kKindId = 48;  // int32 in
-inline constexpr tTarSlots kSlots{52, 56, 60, 76, 100, 100};
+inline constexpr uint32_t kSize = sizeof(tSvcListServices);
+inline constexpr uint32_t kKindId = offsetof(tSvcListServices, KindId);  // int32 in
+inline constexpr tTarSlots kSlots{offsetof(tSvcListServices, Count), offsetof(tSvcListServices, FirstOffset), offsetof(tSvcListServices, Entries), sizeof(tSvcServiceEntry), 100, 100};
 // Within an entry.
-inline constexpr uint32_t kCode = 4;      // int16 (read unsigned)
-inline constexpr uint32_t kName = 8;      // char[12], read up to 12 characters
-inline constexpr uint32_t kNameSize = 12;
-inline constexpr uint32_t kControl = 24;  // char[48], read up to 48 characters
-inline constexpr uint32_t kControlSize = 48;
+inline constexpr uint32_t kCode = offsetof(tSvcServiceEntry, Code);      // int16 (read unsigned)
+inline constexpr uint32_t kName = offsetof(tSvcServiceEntry, Name);      // char[12], read up to 12 characters
+inline constexpr uint32_t kNameSize = sizeof(tSvcServiceEntry::Name);
+inline constexpr uint32_t kControl = offsetof(tSvcServiceEntry, Control);  // char[48], read up to 48 characters
+inline constexpr uint32_t kControlSize = sizeof(tSvcServiceEntry::Control);
 // Marks at the start of a control text.
 inline constexpr char kPriorityMark = '!';
 inline constexpr char kFlagMarks[] = {'@', '^', '~'};  // flags 1, 2, 4
@@ -75,51 +75,51 @@ inline constexpr char kFlagMarks[] = {'@', '^', '~'};  // flags 1, 2, 4
 
 // QueryMaxDuration (80): up to two party entries of 1110 bytes.
 namespace max_duration {
-inline constexpr uint32_t kSize = 2300;
-inline constexpr uint32_t kObjectId = 48;   // int32 in
-inline constexpr uint32_t kKind = 52;       // int32 in
-inline constexpr uint32_t kTime = 56;       // date-time in, minute middle
-inline constexpr uint32_t kDuration = 64;   // int32 out
-inline constexpr uint32_t kCount = 72;      // int32 in: 1 or 2
-inline constexpr uint32_t kFirst = 76;      // int32 in: offset of the first entry
-inline constexpr uint32_t kEntries = 80;
-inline constexpr uint32_t kEntrySize = 1110;
+inline constexpr uint32_t kSize = sizeof(tSvcQueryMaxDuration);
+inline constexpr uint32_t kObjectId = offsetof(tSvcQueryMaxDuration, ObjectId);   // int32 in
+inline constexpr uint32_t kKind = offsetof(tSvcQueryMaxDuration, Kind);       // int32 in
+inline constexpr uint32_t kTime = offsetof(tSvcQueryMaxDuration, Time);       // date-time in, minute middle
+inline constexpr uint32_t kDuration = offsetof(tSvcQueryMaxDuration, Duration);   // int32 out
+inline constexpr uint32_t kCount = offsetof(tSvcQueryMaxDuration, Count);      // int32 in: 1 or 2
+inline constexpr uint32_t kFirst = offsetof(tSvcQueryMaxDuration, FirstOffset);      // int32 in: offset of the first entry
+inline constexpr uint32_t kEntries = offsetof(tSvcQueryMaxDuration, Entries);
+inline constexpr uint32_t kEntrySize = sizeof(tSvcPartyEntry);
 // Within an entry.
-inline constexpr uint32_t kEntryNumber = 4;     // char[65]
-inline constexpr uint32_t kEntryServices = 73;  // char[1025]
-inline constexpr uint32_t kEntryRole = 1102;    // int32
-inline constexpr uint32_t kEntryValue = 1106;   // int32
+inline constexpr uint32_t kEntryNumber = offsetof(tSvcPartyEntry, Number);     // char[65]
+inline constexpr uint32_t kEntryServices = offsetof(tSvcPartyEntry, Services);  // char[1025]
+inline constexpr uint32_t kEntryRole = offsetof(tSvcPartyEntry, Role);    // int32
+inline constexpr uint32_t kEntryValue = offsetof(tSvcPartyEntry, Value);   // int32
 }  // namespace max_duration
 
 // QueryCost (72).
 namespace query_cost {
-inline constexpr uint32_t kSize = 1206;
-inline constexpr uint32_t kKind = 48;          // int32 in
-inline constexpr uint32_t kMode = 52;          // int32 in
-inline constexpr uint32_t kNumber = 56;        // char[65] in
-inline constexpr uint32_t kServices = 125;     // char[1025] in
-inline constexpr uint32_t kOne1 = 1162;        // int32 in, 1
-inline constexpr uint32_t kOne2 = 1166;        // int32 in, 1
-inline constexpr uint32_t kValue = 1170;       // int32 in
-inline constexpr uint32_t kTimeAt = 1174;      // int32 in: offset of the time
-inline constexpr uint32_t kDurationAt = 1178;  // int32 in: offset of the duration
-inline constexpr uint32_t kCostAt = 1182;      // int32 in: offset of the cost
-inline constexpr uint32_t kTime = 1186;        // date-time in, minute middle
-inline constexpr uint32_t kDuration = 1194;    // int32 in, never negative
-inline constexpr uint32_t kCost = 1198;        // money: sent -1 unit, the answer
+inline constexpr uint32_t kSize = sizeof(tSvcQueryCost);
+inline constexpr uint32_t kKind = offsetof(tSvcQueryCost, Kind);          // int32 in
+inline constexpr uint32_t kMode = offsetof(tSvcQueryCost, Mode);          // int32 in
+inline constexpr uint32_t kNumber = offsetof(tSvcQueryCost, Number);        // char[65] in
+inline constexpr uint32_t kServices = offsetof(tSvcQueryCost, Services);     // char[1025] in
+inline constexpr uint32_t kOne1 = offsetof(tSvcQueryCost, One1);        // int32 in, 1
+inline constexpr uint32_t kOne2 = offsetof(tSvcQueryCost, One2);        // int32 in, 1
+inline constexpr uint32_t kValue = offsetof(tSvcQueryCost, Value);       // int32 in
+inline constexpr uint32_t kTimeAt = offsetof(tSvcQueryCost, TimeAt);      // int32 in: offset of the time
+inline constexpr uint32_t kDurationAt = offsetof(tSvcQueryCost, DurationAt);  // int32 in: offset of the duration
+inline constexpr uint32_t kCostAt = offsetof(tSvcQueryCost, CostAt);      // int32 in: offset of the cost
+inline constexpr uint32_t kTime = offsetof(tSvcQueryCost, Time);        // date-time in, minute middle
+inline constexpr uint32_t kDuration = offsetof(tSvcQueryCost, Duration);    // int32 in, never negative
+inline constexpr uint32_t kCost = offsetof(tSvcQueryCost, Cost);        // money: sent -1 unit, the answer
 }  // namespace query_cost
 
 // QueryServiceCost (31).
 namespace service_cost {
-inline constexpr uint32_t kSize = 1190;
-inline constexpr uint32_t kObjectId = 48;   // int32 in
-inline constexpr uint32_t kKind = 52;       // int32 in
-inline constexpr uint32_t kTime = 56;       // date-time in, minute middle
-inline constexpr uint32_t kNumber = 64;     // char[65] in
-inline constexpr uint32_t kServices = 133;  // char[1025] in
-inline constexpr uint32_t kValue = 1162;    // int32 in
-inline constexpr uint32_t kValue2 = 1166;   // int32 in
-inline constexpr uint32_t kCost = 1178;     // money out
+inline constexpr uint32_t kSize = sizeof(tSvcQueryServiceCost);
+inline constexpr uint32_t kObjectId = offsetof(tSvcQueryServiceCost, ObjectId);   // int32 in
+inline constexpr uint32_t kKind = offsetof(tSvcQueryServiceCost, Kind);       // int32 in
+inline constexpr uint32_t kTime = offsetof(tSvcQueryServiceCost, Time);       // date-time in, minute middle
+inline constexpr uint32_t kNumber = offsetof(tSvcQueryServiceCost, Number);     // char[65] in
+inline constexpr uint32_t kServices = offsetof(tSvcQueryServiceCost, Services);  // char[1025] in
+inline constexpr uint32_t kValue = offsetof(tSvcQueryServiceCost, Value);    // int32 in
+inline constexpr uint32_t kValue2 = offsetof(tSvcQueryServiceCost, Value2);   // int32 in
+inline constexpr uint32_t kCost = offsetof(tSvcQueryServiceCost, Cost);     // money out
 }  // namespace service_cost
 
 }  // namespace tar

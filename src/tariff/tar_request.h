@@ -22,19 +22,19 @@ namespace vx {
 namespace tar {
 
 // --- common header of every inner record -----------------------------------
-inline constexpr uint32_t kSize = 0;        // int32: size of the whole record
-inline constexpr uint32_t kOperation = 4;   // int32: operation number
-inline constexpr uint32_t kReserved = 8;    // int32: 0
-inline constexpr uint32_t kTimeout = 12;    // int32: always kTimeoutValue
-inline constexpr uint32_t kObjectId = 16;   // int32: low half of the service id
-inline constexpr uint32_t kBaseIndex = 20;  // int32: high half of the service id
-inline constexpr uint32_t kErrorCode = 24;  // int32: preset 1, the host's error code
-inline constexpr uint32_t kResult = 28;     // int32: preset 3, the host's result
-inline constexpr uint32_t kReserved2 = 32;  // 16 bytes: 0
-inline constexpr uint32_t kHeaderSize = 48;
+inline constexpr uint32_t kSize = offsetof(tSvcHeader, Size);        // int32: size of the whole record
+inline constexpr uint32_t kOperation = offsetof(tSvcHeader, Operation);   // int32: operation number
+inline constexpr uint32_t kReserved = offsetof(tSvcHeader, Reserved);    // int32: 0
+inline constexpr uint32_t kTimeout = offsetof(tSvcHeader, Timeout);    // int32: always kTimeoutValue
+inline constexpr uint32_t kObjectId = offsetof(tSvcHeader, ObjectId);   // int32: low half of the service id
+inline constexpr uint32_t kBaseIndex = offsetof(tSvcHeader, BaseIndex);  // int32: high half of the service id
+inline constexpr uint32_t kErrorCode = offsetof(tSvcHeader, ErrorCode);  // int32: preset 1, the host's error code
+inline constexpr uint32_t kResult = offsetof(tSvcHeader, Result);     // int32: preset 3, the host's result
+inline constexpr uint32_t kReserved2 = offsetof(tSvcHeader, Reserved2);  // 16 bytes: 0
+inline constexpr uint32_t kHeaderSize = sizeof(tSvcHeader);
 inline constexpr uint32_t kBody = kHeaderSize;  // first operation field
 
-inline constexpr int32_t kTimeoutValue = 0x7FFFFFFF;
+inline constexpr int32_t kTimeoutValue = VX_SVC_TIMEOUT;
 inline constexpr int32_t kErrorPreset = 1;
 inline constexpr int32_t kResultPreset = 3;
 
@@ -49,40 +49,40 @@ inline constexpr int32_t kErrRecord = 4;     // with kBadRecord
 inline constexpr int32_t kErrTransport = 1;  // with kFailed
 
 // --- operation numbers -------------------------------------------------------
-inline constexpr int32_t kOpOpenSession = 5;
-inline constexpr int32_t kOpAuthorizeTicket = 20;
-inline constexpr int32_t kOpReadAccount = 21;
-inline constexpr int32_t kOpAnalyseNumber = 25;
-inline constexpr int32_t kOpCreateService = 30;
-inline constexpr int32_t kOpQueryServiceCost = 31;
-inline constexpr int32_t kOpStartService = 40;
-inline constexpr int32_t kOpUpdateService = 50;
-inline constexpr int32_t kOpCloseService = 60;
-inline constexpr int32_t kOpListServices = 70;
-inline constexpr int32_t kOpQueryCost = 72;
-inline constexpr int32_t kOpAddCash = 73;
-inline constexpr int32_t kOpQueryMaxDuration = 80;
-inline constexpr int32_t kOpFindDestinations = 300;
-inline constexpr int32_t kOpListSalePlaces = 301;
-inline constexpr int32_t kOpListCurrencies = 302;
-inline constexpr int32_t kOpLookUpText = 303;
-inline constexpr int32_t kOpListInputZones = 304;
-inline constexpr int32_t kOpSearchSubscribers = 305;
+inline constexpr int32_t kOpOpenSession = VX_SVC_OPEN_SESSION;
+inline constexpr int32_t kOpAuthorizeTicket = VX_SVC_AUTHORIZE_TICKET;
+inline constexpr int32_t kOpReadAccount = VX_SVC_READ_ACCOUNT;
+inline constexpr int32_t kOpAnalyseNumber = VX_SVC_ANALYSE_NUMBER;
+inline constexpr int32_t kOpCreateService = VX_SVC_CREATE_SERVICE;
+inline constexpr int32_t kOpQueryServiceCost = VX_SVC_QUERY_SERVICE_COST;
+inline constexpr int32_t kOpStartService = VX_SVC_START_SERVICE;
+inline constexpr int32_t kOpUpdateService = VX_SVC_UPDATE_SERVICE;
+inline constexpr int32_t kOpCloseService = VX_SVC_CLOSE_SERVICE;
+inline constexpr int32_t kOpListServices = VX_SVC_LIST_SERVICES;
+inline constexpr int32_t kOpQueryCost = VX_SVC_QUERY_COST;
+inline constexpr int32_t kOpAddCash = VX_SVC_ADD_CASH;
+inline constexpr int32_t kOpQueryMaxDuration = VX_SVC_QUERY_MAX_DURATION;
+inline constexpr int32_t kOpFindDestinations = VX_SVC_FIND_DESTINATIONS;
+inline constexpr int32_t kOpListSalePlaces = VX_SVC_LIST_SALE_PLACES;
+inline constexpr int32_t kOpListCurrencies = VX_SVC_LIST_CURRENCIES;
+inline constexpr int32_t kOpLookUpText = VX_SVC_LOOK_UP_TEXT;
+inline constexpr int32_t kOpListInputZones = VX_SVC_LIST_INPUT_ZONES;
+inline constexpr int32_t kOpSearchSubscribers = VX_SVC_SEARCH_SUBSCRIBERS;
 
 // --- the host message of request 0x50001 around the inner record -------------
 // tMsgHeader (Size = inner size + kWrapperExtra), the inner size at +9, the
 // inner record from +13, one spare zero byte at the end.
-inline constexpr uint32_t kWrapperLength = 9;
-inline constexpr uint32_t kWrapperRecord = 13;
-inline constexpr uint32_t kWrapperExtra = 14;
+inline constexpr uint32_t kWrapperLength = offsetof(tReqService, Length);
+inline constexpr uint32_t kWrapperRecord = offsetof(tReqService, Record);
+inline constexpr uint32_t kWrapperExtra = VX_SERVICE_WRAPPER_EXTRA;
 
 // --- request 0x50002: the words for a host error code -------------------------
-inline constexpr uint32_t kErrorTextRecSize = 1046;
-inline constexpr uint32_t kErrorTextBaseIndex = 9;    // int32
-inline constexpr uint32_t kErrorTextCode = 13;        // int32
-inline constexpr uint32_t kErrorTextText = 17;        // char[1025], sent empty
-inline constexpr uint32_t kErrorTextTextSize = 1025;
-inline constexpr uint32_t kErrorTextTail = 1042;      // int32 0
+inline constexpr uint32_t kErrorTextRecSize = sizeof(tReqErrorText);
+inline constexpr uint32_t kErrorTextBaseIndex = offsetof(tReqErrorText, BaseIndex);    // int32
+inline constexpr uint32_t kErrorTextCode = offsetof(tReqErrorText, ErrorCode);        // int32
+inline constexpr uint32_t kErrorTextText = offsetof(tReqErrorText, Text);        // char[1025], sent empty
+inline constexpr uint32_t kErrorTextTextSize = sizeof(tReqErrorText::Text);
+inline constexpr uint32_t kErrorTextTail = offsetof(tReqErrorText, Zero);      // int32 0
 
 // --- values shared by the tariff operations ---------------------------------------
 // Tariff kinds: the order blank prices as kind 12; kind 14 is priced even
@@ -96,8 +96,8 @@ inline constexpr int64_t kMoneyUnit = 10000;
 inline constexpr int64_t kNoPrice = -kMoneyUnit;
 
 // Widths of the text arrays the operations use (N bytes hold N-1 characters).
-inline constexpr uint32_t kNumberSize = 65;     // char[65]
-inline constexpr uint32_t kServicesSize = 1025; // char[1025]
+inline constexpr uint32_t kNumberSize = sizeof(tSvcCreateService::Number);     // char[65]
+inline constexpr uint32_t kServicesSize = sizeof(tSvcCreateService::Services); // char[1025]
 
 }  // namespace tar
 

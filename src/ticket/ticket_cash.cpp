@@ -23,22 +23,9 @@ namespace {
 
 // The close request, host request 10, sent about no object.
 namespace close_ticket {
-inline constexpr uint32_t kSize = 251;
-inline constexpr uint32_t kOperation = 9;  // char[65]: the host's external operation
-inline constexpr uint32_t kOperationSize = 65;
-inline constexpr uint32_t kZero = 74;        // 4 bytes 0
-inline constexpr uint32_t kOne = 78;         // int32 1
-inline constexpr uint32_t kBlockLength = 82; // int32
-inline constexpr uint32_t kBlockAt = 86;     // int32: offset of the parameter block
-inline constexpr uint32_t kBlock = 90;
 inline constexpr int32_t kOneValue = 1;
 inline constexpr std::string_view kOperationName = "CloseTicket";
 // Within the parameter block.
-inline constexpr uint32_t kBlockSize = 161;
-inline constexpr uint32_t kSizeWord = 0;     // int32 kBlockSize
-inline constexpr uint32_t kNumber = 48;      // int32
-inline constexpr uint32_t kSaleDate = 52;    // date-time
-inline constexpr uint32_t kSalePlaceId = 60; // int32
 }  // namespace close_ticket
 
 // The question before the rest is taken from the ticket.
@@ -154,17 +141,17 @@ bool tTicketMTF::CloseTicketExternal() {
     if (session == nullptr) return false;
 
     namespace ct = close_ticket;
-    OutRecord rec(ct::kSize);
+    OutRecord rec(sizeof(tReqCloseTicket));
     RecordView view = rec.View();
-    view.SetCharArray(ct::kOperation, ct::kOperationSize, ct::kOperationName);
-    view.SetI32(ct::kZero, 0);
-    view.SetI32(ct::kOne, ct::kOneValue);
-    view.SetI32(ct::kBlockLength, static_cast<int32_t>(ct::kBlockSize));
-    view.SetI32(ct::kBlockAt, static_cast<int32_t>(ct::kBlock));
-    view.SetI32(ct::kBlock + ct::kSizeWord, static_cast<int32_t>(ct::kBlockSize));
-    view.SetI32(ct::kBlock + ct::kNumber, session->TicketNumber);
-    view.SetDouble(ct::kBlock + ct::kSaleDate, session->SaleDate);
-    view.SetI32(ct::kBlock + ct::kSalePlaceId, session->SalePlaceId);
+    view.SetCharArray(offsetof(tReqCloseTicket, Operation), sizeof(tReqCloseTicket::Operation), ct::kOperationName);
+    view.SetI32(offsetof(tReqCloseTicket, Zero), 0);
+    view.SetI32(offsetof(tReqCloseTicket, One), ct::kOneValue);
+    view.SetI32(offsetof(tReqCloseTicket, BlockLength), static_cast<int32_t>(sizeof(tCloseTicketBlock)));
+    view.SetI32(offsetof(tReqCloseTicket, BlockOffset), static_cast<int32_t>(offsetof(tReqCloseTicket, Block)));
+    view.SetI32(offsetof(tReqCloseTicket, Block) + offsetof(tCloseTicketBlock, Size), static_cast<int32_t>(sizeof(tCloseTicketBlock)));
+    view.SetI32(offsetof(tReqCloseTicket, Block) + offsetof(tCloseTicketBlock, Number), session->TicketNumber);
+    view.SetDouble(offsetof(tReqCloseTicket, Block) + offsetof(tCloseTicketBlock, SaleDate), session->SaleDate);
+    view.SetI32(offsetof(tReqCloseTicket, Block) + offsetof(tCloseTicketBlock, SalePlaceId), session->SalePlaceId);
 
     const bool archived = Archive(false);
     // The host's answer is not examined: the blank is archived already.

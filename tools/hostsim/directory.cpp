@@ -13,25 +13,23 @@ namespace hostsim {
 namespace {
 
 namespace destinations {
-constexpr uint32_t kSize = 699, kKey = 48, kByName = 181, kCount = 185, kOffset = 189;
+constexpr uint32_t kSize = sizeof(tSvcFindDestination), kKey = offsetof(tSvcFindDestination, Key), kByName = offsetof(tSvcFindDestination, Mode), kCount = offsetof(tSvcFindDestination, Count), kOffset = offsetof(tSvcFindDestination, FirstOffset);
 // Inside a slot; the long fields only in slots of kFullSlot bytes.
-constexpr uint32_t kSlotMin = 158, kFullSlot = 506, kCode = 4, kNames = 25, kVrm = 158, kSpr = 243, kTeh = 328,
-                   kNach = 413, kInfo = 502;
+constexpr uint32_t kSlotMin = sizeof(tSvcDestination), kFullSlot = sizeof(tSvcDestinationFull), kCode = offsetof(tSvcDestinationFull, Code), kNames = offsetof(tSvcDestinationFull, Names), kVrm = offsetof(tSvcDestinationFull, PhonesVrm), kSpr = offsetof(tSvcDestinationFull, PhonesSpr), kTeh = offsetof(tSvcDestinationFull, PhonesTeh), kNach = offsetof(tSvcDestinationFull, PhonesNach), kInfo = offsetof(tSvcDestinationFull, Info);
 }  // namespace destinations
 namespace subscribers {
-constexpr uint32_t kSize = 53297, kName = 52, kCount = 466, kOffset = 470, kSlot = 523, kSlotName = 4,
-                   kPhone = 109, kStreet = 283, kHouse = 388, kFlat = 403;
+constexpr uint32_t kSize = sizeof(tSvcSearchSubscribers), kName = offsetof(tSvcSearchSubscribers, Name), kCount = offsetof(tSvcSearchSubscribers, Count), kOffset = offsetof(tSvcSearchSubscribers, FirstOffset), kSlot = sizeof(tSvcSubscriber), kSlotName = offsetof(tSvcSubscriber, Name), kPhone = offsetof(tSvcSubscriber, Phone), kStreet = offsetof(tSvcSubscriber, Street), kHouse = offsetof(tSvcSubscriber, House), kFlat = offsetof(tSvcSubscriber, Flat);
 }
 namespace named_list {
-constexpr uint32_t kCount = 48, kOffset = 52, kId = 4, kName = 8;
-constexpr uint32_t kCurrencySize = 4601, kCurrencySlot = 45, kCurrencyName = 33;
-constexpr uint32_t kZoneSize = 27225, kZoneSlot = 269, kZoneName = 257;
+constexpr uint32_t kCount = offsetof(tSvcListCurrencies, Count), kOffset = offsetof(tSvcListCurrencies, FirstOffset), kId = offsetof(tSvcCurrency, Id), kName = offsetof(tSvcCurrency, Name);
+constexpr uint32_t kCurrencySize = sizeof(tSvcListCurrencies), kCurrencySlot = sizeof(tSvcCurrency), kCurrencyName = sizeof(tSvcCurrency::Name);
+constexpr uint32_t kZoneSize = sizeof(tSvcListInputZones), kZoneSlot = sizeof(tSvcInputZone), kZoneName = sizeof(tSvcInputZone::Name);
 }  // namespace named_list
 namespace look_up {
-constexpr uint32_t kSize = 226, kText = 48, kValue = 117, kAnswer = 121;
+constexpr uint32_t kSize = sizeof(tSvcLookUpText), kText = offsetof(tSvcLookUpText, Text), kValue = offsetof(tSvcLookUpText, Value), kAnswer = offsetof(tSvcLookUpText, Answer);
 }
 namespace analyse {
-constexpr uint32_t kSize = 401, kNumber = 56, kPrefix = 125, kFormC = 194, kFormA = 263, kFormB = 332;
+constexpr uint32_t kSize = sizeof(tSvcAnalyseNumber), kNumber = offsetof(tSvcAnalyseNumber, Number), kPrefix = offsetof(tSvcAnalyseNumber, Prefix), kFormC = offsetof(tSvcAnalyseNumber, FormC), kFormA = offsetof(tSvcAnalyseNumber, FormA), kFormB = offsetof(tSvcAnalyseNumber, FormB);
 }
 
 constexpr int32_t kFindDestination = 300, kAnalyse = 25, kCurrencies = 302, kLookUp = 303, kZones = 304,
@@ -88,7 +86,7 @@ std::optional<std::string> Directory::Serve(Record r) {
 
 std::string Directory::FindDestinations(Record r) {
     using namespace destinations;
-    const std::string key = r.CharArray(kKey, 129);
+    const std::string key = r.CharArray(kKey, sizeof(tSvcFindDestination::Key));
     const bool byName = r.I32(kByName) != 0;
     const std::string prefix = data_.Prefix();
     std::vector<const Destination*> found;
@@ -112,13 +110,13 @@ std::string Directory::FindDestinations(Record r) {
         const uint32_t slot = r.U32(at);
         if (slot < kSlotMin) throw RecordError("destination slot of " + std::to_string(slot) + " bytes");
         Record s = r.Sub(at, slot);
-        s.SetCharArray(kCode, 17, prefix + d->code);
-        s.SetCharArray(kNames, 129, vx::CommaText(d->names));
+        s.SetCharArray(kCode, sizeof(tSvcDestination::Code), prefix + d->code);
+        s.SetCharArray(kNames, sizeof(tSvcDestination::Names), vx::CommaText(d->names));
         if (slot >= kFullSlot) {
-            s.SetCharArray(kVrm, 81, d->phonesVrm);
-            s.SetCharArray(kSpr, 81, d->phonesSpr);
-            s.SetCharArray(kTeh, 81, d->phonesTeh);
-            s.SetCharArray(kNach, 81, d->phonesNach);
+            s.SetCharArray(kVrm, sizeof(tSvcDestinationFull::PhonesVrm), d->phonesVrm);
+            s.SetCharArray(kSpr, sizeof(tSvcDestinationFull::PhonesSpr), d->phonesSpr);
+            s.SetCharArray(kTeh, sizeof(tSvcDestinationFull::PhonesTeh), d->phonesTeh);
+            s.SetCharArray(kNach, sizeof(tSvcDestinationFull::PhonesNach), d->phonesNach);
             s.SetI32(kInfo, d->info);
         }
         at += slot;
@@ -131,18 +129,18 @@ std::string Directory::FindDestinations(Record r) {
 
 std::string Directory::SearchSubscribers(Record r) {
     using namespace subscribers;
-    const std::string name = vx::UpperCase(r.CharArray(kName, 101));
+    const std::string name = vx::UpperCase(r.CharArray(kName, sizeof(tSvcSearchSubscribers::Name)));
     const int32_t capacity = r.I32(kCount);
     int32_t n = 0;
     for (const auto& s : data_.subscribers) {
         if (n >= capacity) break;
         if (name.find('%') == std::string::npos && !BeginsWith(vx::UpperCase(s.name), name)) continue;
         Record slot = r.Sub(r.U32(kOffset) + static_cast<uint32_t>(n) * kSlot, kSlot);
-        slot.SetCharArray(kSlotName, 101, s.name);
-        slot.SetCharArray(kPhone, 65, s.phone);
-        slot.SetCharArray(kStreet, 101, s.street);
-        slot.SetCharArray(kHouse, 11, s.house);
-        slot.SetCharArray(kFlat, 11, s.flat);
+        slot.SetCharArray(kSlotName, sizeof(tSvcSubscriber::Name), s.name);
+        slot.SetCharArray(kPhone, sizeof(tSvcSubscriber::Phone), s.phone);
+        slot.SetCharArray(kStreet, sizeof(tSvcSubscriber::Street), s.street);
+        slot.SetCharArray(kHouse, sizeof(tSvcSubscriber::House), s.house);
+        slot.SetCharArray(kFlat, sizeof(tSvcSubscriber::Flat), s.flat);
         ++n;
     }
     r.SetI32(kCount, n);
@@ -167,18 +165,18 @@ std::string Directory::ListNamed(Record r, const std::vector<NamedId>& list, uin
 
 std::string Directory::LookUpText(Record r) {
     using namespace look_up;
-    const std::string text = vx::Trim(r.CharArray(kText, 65));
+    const std::string text = vx::Trim(r.CharArray(kText, sizeof(tSvcLookUpText::Text)));
     std::string what = "look up \"" + text + "\"";
     for (std::size_t i = 0; i < data_.subscribers.size(); ++i)
         if (!text.empty() && data_.subscribers[i].phone == text) {
             r.SetI32(kValue, static_cast<int32_t>(i + 1));
-            r.SetCharArray(kAnswer, 101, data_.subscribers[i].name);
+            r.SetCharArray(kAnswer, sizeof(tSvcLookUpText::Answer), data_.subscribers[i].name);
             return what + ": " + data_.subscribers[i].name;
         }
     for (const auto& d : data_.destinations)
         if (!text.empty() && (text == d.code || text == data_.Prefix() + d.code)) {
             r.SetI32(kValue, d.info);
-            r.SetCharArray(kAnswer, 101, d.names.empty() ? std::string() : d.names.front());
+            r.SetCharArray(kAnswer, sizeof(tSvcLookUpText::Answer), d.names.empty() ? std::string() : d.names.front());
             return what + ": " + (d.names.empty() ? std::string() : d.names.front());
         }
     throw Failure{svc::kNotFound, what + ": not found"};
@@ -186,19 +184,19 @@ std::string Directory::LookUpText(Record r) {
 
 std::string Directory::AnalyseNumber(Record r) {
     using namespace analyse;
-    const std::string number = vx::Trim(r.CharArray(kNumber, 65));
+    const std::string number = vx::Trim(r.CharArray(kNumber, sizeof(tSvcAnalyseNumber::Number)));
     const std::string prefix = data_.Prefix();
     std::string what = "analyse number " + number;
     if (prefix.empty() || !BeginsWith(number, prefix)) {
-        r.SetCharArray(kPrefix, 65, "");
+        r.SetCharArray(kPrefix, sizeof(tSvcAnalyseNumber::Prefix), "");
         return what + ": local";
     }
     // The forms: for pricing the number as it is, the international form,
     // and the form shown in lists.
-    r.SetCharArray(kPrefix, 65, prefix);
-    r.SetCharArray(kFormA, 65, prefix);
-    r.SetCharArray(kFormB, 65, "+7");
-    r.SetCharArray(kFormC, 65, prefix + "-");
+    r.SetCharArray(kPrefix, sizeof(tSvcAnalyseNumber::Prefix), prefix);
+    r.SetCharArray(kFormA, sizeof(tSvcAnalyseNumber::FormA), prefix);
+    r.SetCharArray(kFormB, sizeof(tSvcAnalyseNumber::FormB), "+7");
+    r.SetCharArray(kFormC, sizeof(tSvcAnalyseNumber::FormC), prefix + "-");
     return what + ": long-distance";
 }
 

@@ -17,34 +17,33 @@ namespace {
 Host* g_host = nullptr;
 
 // Record forms shared by many requests.
-constexpr uint32_t kValue = 9;  // int-out, int-in, byte-out, handle-out, time-out
-constexpr uint32_t kIntRecord = 13;
-constexpr uint32_t kTimeRecord = 17;
-constexpr uint32_t kTextOutRecord = 146, kTextOutCapacity = 9, kTextOutText = 13, kTextOutMax = 128;
+constexpr uint32_t kValue = offsetof(tReqValue, Value);  // int-out, int-in, byte-out, handle-out, time-out
+constexpr uint32_t kIntRecord = sizeof(tReqValue);
+constexpr uint32_t kTimeRecord = sizeof(tReqTime);
+constexpr uint32_t kTextOutRecord = sizeof(tReqText), kTextOutCapacity = offsetof(tReqText, Capacity), kTextOutText = offsetof(tReqText, Text), kTextOutMax = sizeof(tReqText::Text) - 1;
 
 // Request-specific offsets.
-namespace key_pressed { constexpr uint32_t kSize = 16, kHandled = 15; }
-namespace channel_text { constexpr uint32_t kSize = 21, kChannel = 9, kKind = 13, kCapacity = 17, kText = 21; }
-namespace setting { constexpr uint32_t kSize = 21, kNumber = 9, kCapacity = 13, kAnswer = 17; }
-namespace print { constexpr uint32_t kSize = 17, kValue = 13; }
+namespace key_pressed { constexpr uint32_t kSize = sizeof(tReqKeyPressed), kHandled = offsetof(tReqKeyPressed, Handled); }
+namespace channel_text { constexpr uint32_t kSize = offsetof(tReqChannelText, Text), kChannel = offsetof(tReqChannelText, Channel), kKind = offsetof(tReqChannelText, Kind), kCapacity = offsetof(tReqChannelText, Capacity), kText = offsetof(tReqChannelText, Text); }
+namespace setting { constexpr uint32_t kSize = sizeof(tReqSetting), kNumber = offsetof(tReqSetting, Number), kCapacity = offsetof(tReqSetting, AnswerSize), kAnswer = offsetof(tReqSetting, Value); }
+namespace print { constexpr uint32_t kSize = sizeof(tReqBlankValue), kValue = offsetof(tReqBlankValue, Value); }
 namespace close_ticket {
-constexpr uint32_t kSize = 251, kOperation = 9, kBlockSize = 82, kBlockOffset = 86, kNumber = 48, kSaleDate = 52,
-                   kPlace = 60;
+constexpr uint32_t kSize = sizeof(tReqCloseTicket), kOperation = offsetof(tReqCloseTicket, Operation), kBlockSize = offsetof(tReqCloseTicket, BlockLength), kBlockOffset = offsetof(tReqCloseTicket, BlockOffset), kNumber = offsetof(tCloseTicketBlock, Number), kSaleDate = offsetof(tCloseTicketBlock, SaleDate), kPlace = offsetof(tCloseTicketBlock, SalePlaceId);
 }
-namespace number_code { constexpr uint32_t kSize = 78, kText = 9, kAnswer = 74; }
-namespace service { constexpr uint32_t kSize = 13, kLength = 9, kInner = 13; }
-namespace error_text { constexpr uint32_t kSize = 1046, kCode = 13, kText = 17; }
-namespace load_blank { constexpr uint32_t kSize = 8206, kLength = 9, kText = 13, kCapacity = 8192; }
-namespace show_message { constexpr uint32_t kSize = 274, kText = 13; }
-namespace party_call { constexpr uint32_t kSize = 14, kLetter = 9, kCall = 10; }
-namespace number_a { constexpr uint32_t kSize = 82, kText = 13; }
-namespace service_id { constexpr uint32_t kSize = 25, kLow = 13, kHigh = 17; }
-namespace attach_call { constexpr uint32_t kSize = 14, kLetter = 9, kCall = 10; }
-namespace dial_address { constexpr uint32_t kSize = 411, kAbsent = 9, kEntry = 10, kNumber = 12, kName = 249; }
-namespace connection_data { constexpr uint32_t kSize = 33, kNumber2 = 9, kNumber = 13, kTime = 25; }
+namespace number_code { constexpr uint32_t kSize = sizeof(tReqNumberCode), kText = offsetof(tReqNumberCode, Number), kAnswer = offsetof(tReqNumberCode, Code); }
+namespace service { constexpr uint32_t kSize = offsetof(tReqService, Record), kLength = offsetof(tReqService, Length), kInner = offsetof(tReqService, Record); }
+namespace error_text { constexpr uint32_t kSize = sizeof(tReqErrorText), kCode = offsetof(tReqErrorText, ErrorCode), kText = offsetof(tReqErrorText, Text); }
+namespace load_blank { constexpr uint32_t kSize = sizeof(tReqLoadBlank), kLength = offsetof(tReqLoadBlank, Length), kText = offsetof(tReqLoadBlank, Text), kCapacity = sizeof(tReqLoadBlank::Text); }
+namespace show_message { constexpr uint32_t kSize = sizeof(tReqShowMessage), kText = offsetof(tReqShowMessage, Text); }
+namespace party_call { constexpr uint32_t kSize = sizeof(tReqPartyCall), kLetter = offsetof(tReqPartyCall, Letter), kCall = offsetof(tReqPartyCall, Call); }
+namespace number_a { constexpr uint32_t kSize = sizeof(tReqNumberA), kText = offsetof(tReqNumberA, Text); }
+namespace service_id { constexpr uint32_t kSize = sizeof(tReqServiceId), kLow = offsetof(tReqServiceId, Low), kHigh = offsetof(tReqServiceId, High); }
+namespace attach_call { constexpr uint32_t kSize = sizeof(tReqPartyCall), kLetter = offsetof(tReqPartyCall, Letter), kCall = offsetof(tReqPartyCall, Call); }
+namespace dial_address { constexpr uint32_t kSize = sizeof(tReqDialAddress), kAbsent = offsetof(tReqDialAddress, Flag), kEntry = offsetof(tReqDialAddress, Entry), kNumber = offsetof(tDialAddressEntry, Number), kName = offsetof(tDialAddressEntry, Name); }
+namespace connection_data { constexpr uint32_t kSize = sizeof(tReqConnectionData), kNumber2 = offsetof(tReqConnectionData, Number2), kNumber = offsetof(tReqConnectionData, Number), kTime = offsetof(tReqConnectionData, Time); }
 // The record says 14 bytes, but the plug-in sends it in a larger buffer
 // whose bytes from +13 on the capacity at +9 gives.
-namespace call_info { constexpr uint32_t kSize = 13, kLength = 9, kText = 13, kMaxCapacity = 32769; }
+namespace call_info { constexpr uint32_t kSize = offsetof(tReqCallInfo, Text), kLength = offsetof(tReqCallInfo, Length), kText = offsetof(tReqCallInfo, Text), kMaxCapacity = sizeof(tReqCallInfo::Text); }
 
 struct RequestInfo {
     const char* name;
@@ -257,7 +256,7 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
             using namespace close_ticket;
             Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            std::string operation = r.CharArray(kOperation, 65);
+            std::string operation = r.CharArray(kOperation, sizeof(tReqCloseTicket::Operation));
             if (operation != "CloseTicket")
                 return {false, VX_CODE_UNKNOWN_FUNCTION, "external operation \"" + operation + "\": unknown"};
             Record block = r.Sub(r.U32(kBlockOffset), r.U32(kBlockSize));
@@ -268,7 +267,7 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
             using namespace number_code;
             Record r = Record::OfRecord(rec);
             r.Need(kSize);
-            r.SetI32(kAnswer, directory_.NumberCode(r.CharArray(kText, 65)));
+            r.SetI32(kAnswer, directory_.NumberCode(r.CharArray(kText, sizeof(tReqNumberCode::Number))));
             return {};
         }
         case VX_REQ_SERVICE_OPERATION: return Service(rec);
@@ -323,7 +322,7 @@ Host::Reply Host::ServiceErrorText(void* rec) {
     const int32_t code = r.I32(kCode);
     std::string text = tariff_.ErrorText(code);
     if (text.empty()) text = std::string("Ошибка тарификации "_cp) + ErrorCodeText(code);
-    r.SetCharArray(kText, 1025, text);
+    r.SetCharArray(kText, sizeof(tReqErrorText::Text), text);
     // Asked after every charge the plug-in closes, also when it closed
     // without an error.
     return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text + (code == 0 ? " (no error: asked anyway)" : "")};
@@ -380,7 +379,7 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
         case VX_REQ_SHOW_MESSAGE: {
             Record r = Record::OfRecord(rec);
             r.Need(show_message::kSize);
-            return {true, 0, "message to the operator: \"" + r.CharArray(show_message::kText, 257) + "\""};
+            return {true, 0, "message to the operator: \"" + r.CharArray(show_message::kText, sizeof(tReqShowMessage::Text)) + "\""};
         }
         case VX_REQ_GET_PARTY_CALL: {
             using namespace party_call;
@@ -414,7 +413,7 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
             r.Need(number_a::kSize);
             Call* a = switch_.FindCall(b.callA);
             if (a == nullptr || a->released) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
-            r.SetCharArray(number_a::kText, 65, a->incoming ? a->caller : a->number);
+            r.SetCharArray(number_a::kText, sizeof(tReqNumberA::Text), a->incoming ? a->caller : a->number);
             return {};
         }
         case VX_REQ_QUERY_HOST_TIME: return timeOut(clock_.Now());
@@ -525,8 +524,8 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
             }
             c.dialAddress = r.CopyBytes(kEntry, kDialAddressSize);
             Record entry = r.Sub(kEntry, kDialAddressSize);
-            c.number = entry.ShortString(kNumber, 32);
-            std::string name = entry.ShortString(kName, 50);
+            c.number = entry.ShortString(kNumber, sizeof(tDialAddressEntry::Number) - 1);
+            std::string name = entry.ShortString(kName, sizeof(tDialAddressEntry::Name) - 1);
             return {true, 0, "call " + c.name + " dials " + c.number + (name.empty() ? "" : " (" + name + ")")};
         }
         case VX_REQ_SET_CALL_VALUE_18: c.value18 = static_cast<uint8_t>(intIn()); return {};

@@ -4,9 +4,13 @@
 // an error instead of being overrun.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/record_view.h"
+#include "vexorin/messages.h"
+#include "vexorin/requests.h"
+#include "vexorin/service.h"
 
 namespace hostsim {
 
@@ -16,8 +20,8 @@ using RecordError = vx::RecordBoundsError;
 using RecordBuffer = vx::OutRecord;
 
 // Header fields of every record.
-inline constexpr uint32_t kHeaderSize = 9;
-inline constexpr uint32_t kHeaderCode = 4;
-inline constexpr uint32_t kHeaderSuccess = 8;
+inline constexpr uint32_t kHeaderSize = sizeof(tMsgHeader);
+inline constexpr uint32_t kHeaderCode = offsetof(tMsgHeader, Code);
+inline constexpr uint32_t kHeaderSuccess = offsetof(tMsgHeader, Success);
 
 }  // namespace hostsim

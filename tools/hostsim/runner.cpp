@@ -17,23 +17,21 @@ namespace {
 
 // Inbound message records, as the host fills them.
 namespace create_blank {
-constexpr uint32_t kSize = 37, kHostHandle = 9, kSession = 13, kServiceLow = 17, kServiceHigh = 21, kLength = 25,
-                   kOffset = 29, kBlankHandle = 33;
+constexpr uint32_t kSize = sizeof(tMsgCreateBlank), kHostHandle = offsetof(tMsgCreateBlank, HostHandle), kSession = offsetof(tMsgCreateBlank, SessionHandle), kServiceLow = offsetof(tMsgCreateBlank, ServiceIdLow), kServiceHigh = offsetof(tMsgCreateBlank, ServiceIdHigh), kLength = offsetof(tMsgCreateBlank, DataLength), kOffset = offsetof(tMsgCreateBlank, DataOffset), kBlankHandle = offsetof(tMsgCreateBlank, BlankHandle);
 }
-namespace int_record { constexpr uint32_t kSize = 13, kValue = 9; }
-namespace save_text { constexpr uint32_t kProbe = 14, kLength = 9, kText = 13; }
+namespace int_record { constexpr uint32_t kSize = sizeof(tMsgValue), kValue = offsetof(tMsgValue, Value); }
+namespace save_text { constexpr uint32_t kProbe = sizeof(tMsgSaveText), kLength = offsetof(tMsgSaveText, Length), kText = offsetof(tMsgSaveText, Text); }
 namespace property {
-constexpr uint32_t kId = 9, kCapacity = 13, kOffset = 17, kValue = 21, kArea = 128;
+constexpr uint32_t kId = offsetof(tMsgProperty, PropertyId), kCapacity = offsetof(tMsgProperty, Length), kOffset = offsetof(tMsgProperty, ValueOffset), kValue = sizeof(tMsgProperty), kArea = 128;
 constexpr int32_t kTalkDuration = 4, kMaxDuration = 5, kNumberB = 11, kNumberA = 12, kTotalCost = 13, kStatus = 14;
 }  // namespace property
 namespace dial_list {
-constexpr uint32_t kSize = 4425, kLetter = 9, kCount = 10, kEntries = 14, kEntry = 401, kChannel = 0, kNumber = 12,
-                   kCaption = 46, kName = 249;
+constexpr uint32_t kSize = sizeof(tMsgDialAddresses), kLetter = offsetof(tMsgDialAddresses, Letter), kCount = offsetof(tMsgDialAddresses, Count), kEntries = offsetof(tMsgDialAddresses, Entries), kEntry = sizeof(tDialAddressEntry), kChannel = offsetof(tDialAddressEntry, Channel), kNumber = offsetof(tDialAddressEntry, Number), kCaption = offsetof(tDialAddressEntry, Caption), kName = offsetof(tDialAddressEntry, Name);
 }
-namespace talk_ended { constexpr uint32_t kSize = 14, kKind = 9, kCause = 13; }
-namespace call_released { constexpr uint32_t kSize = 17, kCall = 9, kCause = 13; }
-namespace describe { constexpr uint32_t kSize = 1046, kText = 9, kLength = 1038, kOffset = 1042; }
-namespace show_text { constexpr uint32_t kSize = 21, kWindow = 9, kLength = 13, kOffset = 17; }
+namespace talk_ended { constexpr uint32_t kSize = sizeof(tMsgTalkEnded), kKind = offsetof(tMsgTalkEnded, Kind), kCause = offsetof(tMsgTalkEnded, Cause); }
+namespace call_released { constexpr uint32_t kSize = sizeof(tMsgCallReleased), kCall = offsetof(tMsgCallReleased, Call), kCause = offsetof(tMsgCallReleased, Cause); }
+namespace describe { constexpr uint32_t kSize = sizeof(tMsgDescribe), kText = offsetof(tMsgDescribe, Text), kLength = offsetof(tMsgDescribe, DataLength), kOffset = offsetof(tMsgDescribe, DataOffset); }
+namespace show_text { constexpr uint32_t kSize = sizeof(tMsgShowText), kWindow = offsetof(tMsgShowText, Window), kLength = offsetof(tMsgShowText, DataLength), kOffset = offsetof(tMsgShowText, DataOffset); }
 
 constexpr int kMaxPending = 1000;
 
@@ -537,8 +535,11 @@ void Runner::Dial(const Command& c) {
     const int32_t count = a.ok ? std::clamp(r.I32(kCount), 0, 11) : 0;
     for (int32_t i = 0; i < count; ++i) {
         Record e = r.Sub(kEntries + static_cast<uint32_t>(i) * kEntry, kEntry);
-        out_.Line("address " + std::to_string(i + 1) + ": " + e.ShortString(kNumber, 32) + ", \"" + e.ShortString(kCaption, 100) +
-                  "\", " + (e.ShortString(kName, 50).empty() ? std::string("-") : e.ShortString(kName, 50)));
+        const std::string name = e.ShortString(kName, sizeof(tDialAddressEntry::Name) - 1);
+        out_.Line("address " + std::to_string(i + 1) + ": " +
+                  e.ShortString(kNumber, sizeof(tDialAddressEntry::Number) - 1) + ", \"" +
+                  e.ShortString(kCaption, sizeof(tDialAddressEntry::Caption) - 1) + "\", " +
+                  (name.empty() ? std::string("-") : name));
     }
     Call* call = host_.Objects().FindCall(letter == 'A' ? b.callA : b.callB);
     if (call == nullptr) {
@@ -549,7 +550,7 @@ void Runner::Dial(const Command& c) {
         Record e = r.Sub(kEntries, kEntry);
         e.SetI32(kChannel, call->channel);
         call->dialAddress = e.CopyBytes(0, kEntry);
-        call->number = e.ShortString(kNumber, 32);
+        call->number = e.ShortString(kNumber, sizeof(tDialAddressEntry::Number) - 1);
         out_.Line("switch: call " + call->name + " dials " + call->number);
     }
 }

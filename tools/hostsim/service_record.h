@@ -2,16 +2,19 @@
 // 0x50001): a 48-byte header, then the operation's fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "vexorin/service.h"
 
 namespace hostsim::svc {
 
-inline constexpr uint32_t kHeaderSize = 48;
-inline constexpr uint32_t kOperation = 4;
-inline constexpr uint32_t kObjectId = 16;
-inline constexpr uint32_t kBaseIndex = 20;
-inline constexpr uint32_t kErrorCode = 24;
-inline constexpr uint32_t kResult = 28;
+inline constexpr uint32_t kHeaderSize = sizeof(tSvcHeader);
+inline constexpr uint32_t kOperation = offsetof(tSvcHeader, Operation);
+inline constexpr uint32_t kObjectId = offsetof(tSvcHeader, ObjectId);
+inline constexpr uint32_t kBaseIndex = offsetof(tSvcHeader, BaseIndex);
+inline constexpr uint32_t kErrorCode = offsetof(tSvcHeader, ErrorCode);
+inline constexpr uint32_t kResult = offsetof(tSvcHeader, Result);
 
 inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kFailed = 1;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/datetime.h"
+#include "vexorin/messages.h"
 
 namespace hostsim {
 
@@ -22,7 +23,7 @@ struct Session {
     bool released = false;
 };
 
-inline constexpr uint32_t kDialAddressSize = 401;
+inline constexpr uint32_t kDialAddressSize = sizeof(tDialAddressEntry);
 
 struct Call {
     std::string name;

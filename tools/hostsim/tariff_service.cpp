@@ -16,55 +16,47 @@ namespace {
 
 // Offsets of the operation records, from the start of the inner record.
 namespace open_session {
-constexpr uint32_t kSize = 263, kNumber = 64, kZone = 182, kNumberA = 190;
+constexpr uint32_t kSize = sizeof(tSvcOpenSession), kNumber = offsetof(tSvcOpenSession, Number), kZone = offsetof(tSvcOpenSession, ZoneId), kNumberA = offsetof(tSvcOpenSession, NumberA);
 }
 namespace authorize {
-constexpr uint32_t kSize = 1396, kMode = 56, kBlockSize = 113, kBlockOffset = 117;
+constexpr uint32_t kSize = sizeof(tSvcAuthorizeTicket), kMode = offsetof(tSvcAuthorizeTicket, Mode), kBlockSize = offsetof(tSvcAuthorizeTicket, BlockLength), kBlockOffset = offsetof(tSvcAuthorizeTicket, BlockOffset);
 // Inside the ticket block.
-constexpr uint32_t kNumber = 0, kSaleDate = 4, kPlace = 12, kDest = 28, kValue = 161, kCaller = 165,
-                   kServices = 234, kBlockMin = 1259;
+constexpr uint32_t kNumber = offsetof(tSvcTicketBlock, Number), kSaleDate = offsetof(tSvcTicketBlock, SaleDate), kPlace = offsetof(tSvcTicketBlock, SalePlaceId), kDest = offsetof(tSvcTicketBlock, DefaultDest), kValue = offsetof(tSvcTicketBlock, DefaultValue), kCaller = offsetof(tSvcTicketBlock, DefaultCallerName), kServices = offsetof(tSvcTicketBlock, DefaultServices), kBlockMin = offsetof(tSvcTicketBlock, Zero4);
 }  // namespace authorize
 namespace account {
-constexpr uint32_t kSize = 109, kBalance = 52, kCurrency = 60, kType = 64, kHasLast = 68, kLastType = 73,
-                   kLastTime = 77, kLastCost = 85, kLastCurrency = 93;
+constexpr uint32_t kSize = sizeof(tSvcAccount), kBalance = offsetof(tSvcAccount, Balance), kCurrency = offsetof(tSvcAccount, CurrencyId), kType = offsetof(tSvcAccount, AccountType), kHasLast = offsetof(tSvcAccount, HasLastService), kLastType = offsetof(tSvcAccount, LastServiceType), kLastTime = offsetof(tSvcAccount, LastServiceTime), kLastCost = offsetof(tSvcAccount, LastServiceCost), kLastCurrency = offsetof(tSvcAccount, LastServiceCurrency);
 constexpr int32_t kServiceByOrder = 12;
 }  // namespace account
 namespace list_services {
-constexpr uint32_t kSize = 7660, kCount = 52, kOffset = 56, kEntry = 76, kCode = 4, kName = 8, kNameLen = 12,
-                   kControl = 24, kControlLen = 48;
+constexpr uint32_t kSize = sizeof(tSvcListServices), kCount = offsetof(tSvcListServices, Count), kOffset = offsetof(tSvcListServices, FirstOffset), kEntry = sizeof(tSvcServiceEntry), kCode = offsetof(tSvcServiceEntry, Code), kName = offsetof(tSvcServiceEntry, Name), kNameLen = sizeof(tSvcServiceEntry::Name), kControl = offsetof(tSvcServiceEntry, Control), kControlLen = sizeof(tSvcServiceEntry::Control);
 }
 namespace max_duration {
-constexpr uint32_t kSize = 2300, kAnswer = 64, kCount = 72, kOffset = 76, kEntry = 1110, kNumber = 4,
-                   kServices = 73;
+constexpr uint32_t kSize = sizeof(tSvcQueryMaxDuration), kAnswer = offsetof(tSvcQueryMaxDuration, Duration), kCount = offsetof(tSvcQueryMaxDuration, Count), kOffset = offsetof(tSvcQueryMaxDuration, FirstOffset), kEntry = sizeof(tSvcPartyEntry), kNumber = offsetof(tSvcPartyEntry, Number), kServices = offsetof(tSvcPartyEntry, Services);
 }
 namespace cost {
-constexpr uint32_t kSize = 1206, kNumber = 56, kServices = 125, kDurationAt = 1178, kCostAt = 1182;
+constexpr uint32_t kSize = sizeof(tSvcQueryCost), kNumber = offsetof(tSvcQueryCost, Number), kServices = offsetof(tSvcQueryCost, Services), kDurationAt = offsetof(tSvcQueryCost, DurationAt), kCostAt = offsetof(tSvcQueryCost, CostAt);
 }
 namespace service_cost {
-constexpr uint32_t kSize = 1190, kServices = 133, kCost = 1178;
+constexpr uint32_t kSize = sizeof(tSvcQueryServiceCost), kServices = offsetof(tSvcQueryServiceCost, Services), kCost = offsetof(tSvcQueryServiceCost, Cost);
 }
 namespace create {
-constexpr uint32_t kSize = 1328, kMode = 48, kNumber = 64, kServices = 133, kHandle = 1166, kPeriod = 1170,
-                   kValue16 = 1174, kValue20 = 1178, kAllowed = 1182;
+constexpr uint32_t kSize = sizeof(tSvcCreateService), kMode = offsetof(tSvcCreateService, PartyMode), kNumber = offsetof(tSvcCreateService, Number), kServices = offsetof(tSvcCreateService, Services), kHandle = offsetof(tSvcCreateService, Handle), kPeriod = offsetof(tSvcCreateService, UpdatePeriod), kValue16 = offsetof(tSvcCreateService, Value16), kValue20 = offsetof(tSvcCreateService, Value20), kAllowed = offsetof(tSvcCreateService, Allowed);
 constexpr int32_t kPartyA = 2;
 }  // namespace create
 namespace start {
-constexpr uint32_t kSize = 1194, kHandle = 48, kNow = 52, kServices = 149, kValue16 = 1178,
-                   kValue20 = 1182, kAllowed = 1186;
+constexpr uint32_t kSize = sizeof(tSvcStartService), kHandle = offsetof(tSvcStartService, Handle), kNow = offsetof(tSvcStartService, NowStamp), kServices = offsetof(tSvcStartService, Services), kValue16 = offsetof(tSvcStartService, Value16), kValue20 = offsetof(tSvcStartService, Value20), kAllowed = offsetof(tSvcStartService, Allowed);
 }
 namespace update {
-constexpr uint32_t kSize = 1146, kHandle = 48, kElapsed = 52, kWaiting = 64, kServices = 73, kValue16 = 1110,
-                   kValue20 = 1114, kAllowed = 1118, kCost = 1126, kValue64 = 1134;
+constexpr uint32_t kSize = sizeof(tSvcUpdateService), kHandle = offsetof(tSvcUpdateService, Handle), kElapsed = offsetof(tSvcUpdateService, Elapsed), kWaiting = offsetof(tSvcUpdateService, Waiting), kServices = offsetof(tSvcUpdateService, Services), kValue16 = offsetof(tSvcUpdateService, Value16), kValue20 = offsetof(tSvcUpdateService, Value20), kAllowed = offsetof(tSvcUpdateService, Allowed), kCost = offsetof(tSvcUpdateService, Cost), kValue64 = offsetof(tSvcUpdateService, Value64);
 }
 namespace close {
-constexpr uint32_t kSize = 1270, kHandle = 48, kElapsed = 52, kCode = 64, kServices = 72, kCost = 1105,
-                   kValue64 = 1113;
+constexpr uint32_t kSize = sizeof(tSvcCloseService), kHandle = offsetof(tSvcCloseService, Handle), kElapsed = offsetof(tSvcCloseService, Elapsed), kCode = offsetof(tSvcCloseService, CloseCode), kServices = offsetof(tSvcCloseService, Services), kCost = offsetof(tSvcCloseService, Cost), kValue64 = offsetof(tSvcCloseService, Value64);
 }
 namespace add_cash {
-constexpr uint32_t kSize = 80, kAmount = 48, kCurrency = 56;
+constexpr uint32_t kSize = sizeof(tSvcAddCash), kAmount = offsetof(tSvcAddCash, Amount), kCurrency = offsetof(tSvcAddCash, CurrencyId);
 }
 namespace sale_places {
-constexpr uint32_t kSize = 145205, kCount = 52, kOffset = 56, kEntry = 145, kId = 4, kName = 8, kNameLen = 129;
+constexpr uint32_t kSize = sizeof(tSvcListSalePlaces), kCount = offsetof(tSvcListSalePlaces, Count), kOffset = offsetof(tSvcListSalePlaces, FirstOffset), kEntry = sizeof(tSvcSalePlace), kId = offsetof(tSvcSalePlace, Id), kName = offsetof(tSvcSalePlace, Name), kNameLen = sizeof(tSvcSalePlace::Name);
 }
 
 constexpr int32_t kNoLimit = 86400;  // a free talk may last a day
