@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "ui/backend.h"
 #include "ui/control.h"
+#include "ui/input_scope.h"
 
 namespace vx::ui {
 
@@ -226,12 +227,19 @@ void tForm::DoActivate() {
 void tForm::DoDeactivate() {
     if (OnDeactivate) OnDeactivate(*this);
 }
-void tForm::Activate() { DoActivate(); }
-void tForm::Deactivate() { DoDeactivate(); }
+void tForm::Activate() {
+    const tInputScope input;
+    DoActivate();
+}
+void tForm::Deactivate() {
+    const tInputScope input;
+    DoDeactivate();
+}
 
 // --- the dispatcher ------------------------------------------------------------------------
 
 bool tForm::KeyDown(int key, tShift shift) {
+    const tInputScope input;
     if (ShortCutKey(key, shift)) return true;
     if (IsDialogKeyCode(key)) {
         tControl* f = active_;
@@ -245,13 +253,17 @@ bool tForm::KeyDown(int key, tShift shift) {
 }
 
 void tForm::KeyChar(char ch) {
+    const tInputScope input;
     char c = ch;
     if (keyPreview) FormKeyPress(c);
     if (c && active_ && active_->OnKeyPress) active_->OnKeyPress(*active_, c);
     if (c && active_) active_->DefaultKeyPress(c);
 }
 
-void tForm::SysChar(char ch) { FormSysChar(ch); }
+void tForm::SysChar(char ch) {
+    const tInputScope input;
+    FormSysChar(ch);
+}
 
 bool tForm::ShortCutKey(int key, tShift shift) {
     tShortCut sc = ShortCut(key, shift);
@@ -344,17 +356,20 @@ tForm::tAccelerator tForm::FindAccelerator(char ch) const {
 }
 
 void tForm::ClickControl(tControl& control) {
+    const tInputScope input;
     if (!control.Showing() || !control.EnabledInTree()) return;
     if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControl(&control);
     control.Click();
 }
 
 void tForm::DblClickControl(tControl& control) {
+    const tInputScope input;
     if (!control.Showing() || !control.EnabledInTree()) return;
     if (control.OnDblClick) control.OnDblClick(control);
 }
 
 void tForm::MouseDownControl(tControl& control, int x, int y) {
+    const tInputScope input;
     if (!control.Showing() || !control.EnabledInTree()) return;
     if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControl(&control);
     control.DefaultMouseDown(x, y);
