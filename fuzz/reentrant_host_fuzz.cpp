@@ -344,6 +344,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (in.ConsumeBool()) backend.Queue(vx::ui::tOperatorEvent::PressButton(in.ConsumeBool() ? "OK" : "Yes"));
                 ++g_totals.operatorActions;
                 if (auto* window = dynamic_cast<vx::ui::tForm*>(vx::PluginInfo().Window.get())) {
+                    // The operator works on a blank: the host shows one first when none is.
+                    if (!window->Visible() && !blanks.empty()) {
+                        auto rec = Record(13);
+                        Send(anyBlank(), VX_MSG_BLANK_SHOW_IN_WINDOW, &rec);
+                    }
                     if (window->Visible()) {
                         ++g_totals.operatorPlayed;
                         backend.Play(*window);
