@@ -10,8 +10,13 @@
 // given extreme sizes and counts, or inverted (success turned to failure
 // and back). Crashes, leaks and touches outside the records are the
 // sanitizers' to find; a released handle that still answers aborts.
-#include <fuzzer/FuzzedDataProvider.h>
-
+//
+// Every input plays a whole order of kSteps host messages and operator
+// actions, however short it is (fuzz/steer.h: its bytes steer the beginning,
+// a generator seeded with them the rest). VX_FUZZ_STATS=1 prints at the end
+// what the runs reached: the points, the host's own messages sent at them by
+// kind, the answers refused, garbled, given extreme sizes, inverted or with
+// a false Size, and the operator's actions played into the window.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "frame/plugin_info.h"
+#include "steer.h"
 #include "platform/datetime.h"
 #include "support/call_switch.h"
 #include "support/fake_host.h"
@@ -36,7 +42,29 @@ namespace {
 
 using vx::test::Reentry;
 
-FuzzedDataProvider* g_in = nullptr;
+vx::fuzz::tSteer* g_in = nullptr;
+
+// Host messages and operator actions of one input: enough for blanks to be
+// made, shown, called, talked over and closed, few enough for thousands of
+// runs in a few minutes.
+constexpr int kSteps = 40;
+
+// What the runs reached, printed at the end with VX_FUZZ_STATS=1.
+struct tTotals {
+    long runs = 0, requests = 0, points = 0, operatorActions = 0, operatorPlayed = 0;
+    long answers[8] = {};  // by the host's mode: 0 plain, 1 refused, 2 garbled, 3 extreme, 4 inverted, 5 Size
+    long sent[6] = {};     // at points: release, tick, call event, status, window, random bytes
+    ~tTotals() {
+        if (std::getenv("VX_FUZZ_STATS") == nullptr || runs == 0) return;
+        std::fprintf(stderr,
+                     "re-entrant host: %ld runs, %ld requests (refused %ld, garbled %ld, extreme %ld, inverted %ld, "
+                     "false Size %ld), %ld points; sent at points: release %ld, tick %ld, call event %ld, status %ld, "
+                     "window %ld, random %ld; operator actions %ld (%ld into a shown window)\n",
+                     runs, requests, answers[1], answers[2], answers[3], answers[4], answers[5], points, sent[0],
+                     sent[1], sent[2], sent[3], sent[4], sent[5], operatorActions, operatorPlayed);
+    }
+};
+tTotals g_totals;
 
 constexpr vx_handle_t kSession = 0x7400;
 constexpr uint32_t kHeader = 9;
@@ -49,7 +77,7 @@ const char* const kStoredTexts[] = {
     "",
 };
 
-int32_t Extreme(FuzzedDataProvider& in, uint32_t size) {
+int32_t Extreme(vx::fuzz::tSteer& in, uint32_t size) {
     const int32_t values[] = {0, -1, 1, INT32_MIN, INT32_MAX, static_cast<int32_t>(size), static_cast<int32_t>(size - 1)};
     return in.ConsumeBool() ? in.PickValueInArray(values) : in.ConsumeIntegral<int32_t>();
 }
@@ -58,8 +86,10 @@ int32_t Extreme(FuzzedDataProvider& in, uint32_t size) {
 // bounds (it writes only inside the Size the plug-in gave), but not its word.
 vx_bool_t VX_STDCALL UnreliableHost(int32_t kindId, vx_handle_t handle, int32_t requestCode, void* rec,
                                     int32_t* code) {
-    FuzzedDataProvider& in = *g_in;
-    const int mode = in.remaining_bytes() > 0 ? in.ConsumeIntegralInRange<int>(0, 7) : 0;
+    vx::fuzz::tSteer& in = *g_in;
+    const int mode = in.ConsumeIntegralInRange<int>(0, 7);
+    ++g_totals.requests;
+    ++g_totals.answers[mode];
     if (mode == 1) {  // refused
         if (code != nullptr) *code = in.ConsumeIntegral<int32_t>();
         return 0;
@@ -101,9 +131,11 @@ vx_bool_t VX_STDCALL UnreliableHost(int32_t kindId, vx_handle_t handle, int32_t 
 
 // What the host sends at a point of its own accord.
 void AtPoint(vx::test::ReentrantHost& host) {
-    FuzzedDataProvider& in = *g_in;
-    if (in.remaining_bytes() == 0 || in.ConsumeIntegralInRange<int>(0, 5) != 0) return;
+    vx::fuzz::tSteer& in = *g_in;
+    ++g_totals.points;
+    if (in.ConsumeIntegralInRange<int>(0, 5) != 0) return;
     const int kind = in.ConsumeIntegralInRange<int>(0, 5);
+    ++g_totals.sent[kind];
     if (kind < 5) {
         host.Inject(vx::test::kAllReentries[kind], host.BlankInWork(), in.ConsumeIntegral<uint8_t>());
         return;
@@ -136,7 +168,7 @@ vx_bool_t Send(vx_handle_t handle, uint32_t msg, std::vector<uint8_t>* rec) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    vx::fuzz::tSteer in(data, size);
     g_in = &in;
     vx::ScopedClock clock(vx::test::OrderTestTime());
     auto& backend = vx::ui::tHeadlessBackend::Instance();
@@ -180,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (blanks.empty() || in.ConsumeIntegralInRange<int>(0, 15) == 0) return in.ConsumeIntegral<vx_handle_t>();
         return blanks[in.ConsumeIntegralInRange<std::size_t>(0, blanks.size() - 1)];
     };
-    for (int steps = 0; steps < 400 && in.remaining_bytes() > 0; ++steps) {
+    for (int steps = 0; steps < kSteps; ++steps) {
         switch (in.ConsumeIntegralInRange<int>(0, 15)) {
             case 0: {  // a blank, new or from a stored text
                 std::string text = in.ConsumeBool() ? std::string(in.PickValueInArray(kStoredTexts))
@@ -296,17 +328,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Send(anyBlank(), in.ConsumeBool() ? VX_MSG_BLANK_GET_PROPERTY : VX_MSG_BLANK_SET_PROPERTY, &rec);
                 break;
             }
-            case 13: {  // the operator at the window: a key or a menu item, answered or not
-                const char* const keys[] = {"Tab", "Enter", "Esc", "End", "Delete", "Home", "Insert", "F5", "Space"};
+            case 13: {  // the operator at the window: a key, a text, a click, a menu item, answered or not
+                const char* const keys[] = {"Tab", "Enter", "Esc", "End", "Delete", "Home", "Insert", "F5", "Space",
+                                            "PgUp", "Ctrl+PgUp", "Ctrl+PgDn", "Alt+2"};
                 const char* const menu[] = {"miArchivate", "miAnnulate", "miPostpone", "miDuplicate", "miExecute",
-                                            "miCancel", "miAttachAsA"};
-                if (in.ConsumeBool())
-                    backend.Queue(vx::ui::tOperatorEvent::KeyNamed(in.PickValueInArray(keys)));
-                else
-                    backend.Queue(vx::ui::tOperatorEvent::ChooseMenu(in.PickValueInArray(menu)));
+                                            "miCancel", "miAttachAsA", "miAddMoney", "miCloseTicket"};
+                const char* const clicks[] = {"btnInfo", "edTicketID", "edDestPhones", "lbxServices", "tbsPages"};
+                const char* const texts[] = {"123", "4951112233", "01.06.2017", "abc"};
+                switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+                    case 0: backend.Queue(vx::ui::tOperatorEvent::KeyNamed(in.PickValueInArray(keys))); break;
+                    case 1: backend.Queue(vx::ui::tOperatorEvent::ChooseMenu(in.PickValueInArray(menu))); break;
+                    case 2: backend.Queue(vx::ui::tOperatorEvent::ClickOn(in.PickValueInArray(clicks))); break;
+                    default: backend.Queue(vx::ui::tOperatorEvent::Typed(in.PickValueInArray(texts))); break;
+                }
                 if (in.ConsumeBool()) backend.Queue(vx::ui::tOperatorEvent::PressButton(in.ConsumeBool() ? "OK" : "Yes"));
+                ++g_totals.operatorActions;
                 if (auto* window = dynamic_cast<vx::ui::tForm*>(vx::PluginInfo().Window.get())) {
-                    if (window->Visible()) backend.Play(*window);
+                    // The operator works on a blank: the host shows one first when none is.
+                    if (!window->Visible() && !blanks.empty()) {
+                        auto rec = Record(13);
+                        Send(anyBlank(), VX_MSG_BLANK_SHOW_IN_WINDOW, &rec);
+                    }
+                    if (window->Visible()) {
+                        ++g_totals.operatorPlayed;
+                        backend.Play(*window);
+                    }
                 }
                 backend.ClearQueue();
                 break;
@@ -340,5 +386,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "re-entrant host: %s\n", reentrant.Faults().front().c_str());
         std::abort();
     }
+    ++g_totals.runs;
     return 0;
 }

@@ -144,9 +144,12 @@ bool tRMTBlank::ShowInWindow(int32_t mode) {
 }
 
 void tRMTBlank::ReleaseWindow() {
-    // Whether or not it is visible yet: a window still taking the blank when
-    // the host gives it back must not keep it (frame/reentry.h).
-    if (Window != nullptr && Window->ShownBlank() == this) Window->SetBlank(nullptr);
+    // Whether or not it is visible yet, and whether or not the window got
+    // as far as telling the blank (the host may release it in the middle of
+    // SetBlank): a window that still shows the blank must not keep it
+    // (frame/reentry.h).
+    for (tBlankWindow* window : {Window, PluginInfo().Window.get()})
+        if (window != nullptr && window->ShownBlank() == this) window->SetBlank(nullptr);
     Window = nullptr;
 }
 

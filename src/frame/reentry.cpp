@@ -47,14 +47,17 @@ void FreeWaiting() {
 
 }  // namespace
 
-tPluginCall::tPluginCall() {
+void BeginPluginCall() {
     if (g_calls == 0 && !HostWaitedFor()) FreeWaiting();
     ++g_calls;
 }
 
-tPluginCall::~tPluginCall() {
+void EndPluginCall() {
     if (--g_calls == 0 && !HostWaitedFor()) FreeWaiting();
 }
+
+tPluginCall::tPluginCall() { BeginPluginCall(); }
+tPluginCall::~tPluginCall() { EndPluginCall(); }
 
 tHostTurn::tHostTurn() { ++g_turns; }
 tHostTurn::~tHostTurn() { --g_turns; }

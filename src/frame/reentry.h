@@ -24,8 +24,13 @@ namespace vx {
 
 class tInternalClass;
 
-// An export or a window operation: the outermost one to end with the host
-// not waiting frees what was released meanwhile.
+// A call into the plug-in: an export, a piece of the operator's input to one
+// of its forms (a key, a click, an activation, a timer, a window message;
+// ui/input_scope.h), an entry point of the operator. The outermost one frees
+// what was released meanwhile when it begins and when it ends, with the host
+// not waiting; a freed blank has left the window first (docs/ARCHITECTURE.md,
+// "Re-entrancy"). So whatever a call takes from the window or the registry
+// after it began stays alive until it ends.
 class tPluginCall {
 public:
     tPluginCall();
@@ -33,6 +38,10 @@ public:
     tPluginCall(const tPluginCall&) = delete;
     tPluginCall& operator=(const tPluginCall&) = delete;
 };
+
+// The same as functions, for the widget layer's input hooks.
+void BeginPluginCall();
+void EndPluginCall();
 
 // The plug-in waits for the host: a request in flight.
 class tHostTurn {

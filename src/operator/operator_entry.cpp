@@ -9,6 +9,7 @@
 
 #include "blank/blank_window.h"
 #include "frame/plugin_info.h"
+#include "frame/reentry.h"
 #include "platform/cp1251.h"
 #include "ui/form.h"
 #include "ui/headless/headless_backend.h"
@@ -87,6 +88,7 @@ int32_t Fail(std::string why, char* error, int32_t size) {
 
 int32_t Play(int32_t kind, const char* text, int32_t number, char* error, int32_t size) {
     try {
+        const tPluginCall call;
         auto& b = ui::tHeadlessBackend::Instance();
         ui::tOperatorEvent ev = EventOf(kind, text != nullptr ? text : "", number);
         // Inside a dialog's wait: the dialog's loop plays it.
@@ -123,6 +125,7 @@ int32_t Describe(char* buffer, int32_t size) {
 
 intptr_t WindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     try {
+        const tPluginCall call;
         ui::tForm* form = ShownWindow();
         if (form == nullptr || ui::Backend().WindowHandle(*form) != window) return 0;
         return form->HandleMessage(message, wparam, lparam) ? 1 : 0;

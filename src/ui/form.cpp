@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "ui/backend.h"
 #include "ui/control.h"
+#include "ui/input_scope.h"
 
 namespace vx::ui {
 
@@ -229,12 +230,19 @@ void tForm::DoActivate() {
 void tForm::DoDeactivate() {
     if (OnDeactivate) OnDeactivate(*this);
 }
-void tForm::Activate() { DoActivate(); }
-void tForm::Deactivate() { DoDeactivate(); }
+void tForm::Activate() {
+    const tInputScope input;
+    DoActivate();
+}
+void tForm::Deactivate() {
+    const tInputScope input;
+    DoDeactivate();
+}
 
 // --- the dispatcher ------------------------------------------------------------------------
 
 bool tForm::KeyDown(int key, tShift shift) {
+    const tInputScope input;
     if (ShortCutKey(key, shift)) return true;
     if (IsDialogKeyCode(key)) {
         tControl* f = active_;
@@ -248,6 +256,7 @@ bool tForm::KeyDown(int key, tShift shift) {
 }
 
 void tForm::KeyChar(char ch) {
+    const tInputScope input;
     char c = ch;
     if (keyPreview) FormKeyPress(c);
     if (c && TakesInput(active_) && active_->OnKeyPress) active_->OnKeyPress(*active_, c);
@@ -261,7 +270,10 @@ bool tForm::TakesInput(const tControl* control) {
     return control != nullptr && control->EnabledInTree();
 }
 
-void tForm::SysChar(char ch) { FormSysChar(ch); }
+void tForm::SysChar(char ch) {
+    const tInputScope input;
+    FormSysChar(ch);
+}
 
 bool tForm::ShortCutKey(int key, tShift shift) {
     tShortCut sc = ShortCut(key, shift);
@@ -352,6 +364,7 @@ tForm::tAccelerator tForm::FindAccelerator(char ch) const {
 }
 
 void tForm::ClickControl(tControl& control) {
+    const tInputScope input;
     if (!control.Showing() || !control.EnabledInTree()) return;
     if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControlByMouse(&control);
     control.Click();
@@ -364,11 +377,13 @@ void tForm::FocusControlByMouse(tControl* control) {
 }
 
 void tForm::DblClickControl(tControl& control) {
+    const tInputScope input;
     if (!control.Showing() || !control.EnabledInTree()) return;
     if (control.OnDblClick) control.OnDblClick(control);
 }
 
 void tForm::MouseDownControl(tControl& control, int x, int y) {
+    const tInputScope input;
     if (!control.Showing() || !control.EnabledInTree()) return;
     if (control.IsWindowed() && control.CanFocus() && control.Kind() != tControlKind::Form) FocusControlByMouse(&control);
     control.DefaultMouseDown(x, y);

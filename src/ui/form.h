@@ -71,7 +71,8 @@ public:
     tForm* owner = nullptr;
 
     // Input, as the backends deliver it. KeyDown answers true when the key
-    // was consumed before the control saw it (no character follows).
+    // was consumed before the control saw it (no character follows). Each
+    // is a piece of input from outside (ui/input_scope.h).
     bool KeyDown(int key, tShift shift);
     void KeyChar(char ch);
     void SysChar(char ch);

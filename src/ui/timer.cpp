@@ -1,8 +1,15 @@
 #include "ui/timer.h"
 
 #include "ui/backend.h"
+#include "ui/input_scope.h"
 
 namespace vx::ui {
+
+void tTimer::Fire() {
+    if (!enabled_ || !OnTimer) return;
+    const tInputScope input;
+    OnTimer(*this);
+}
 
 tTimer::~tTimer() { Backend().TimerDestroyed(*this); }
 

@@ -20,9 +20,9 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool e);
     tForm& Owner() const { return owner_; }
-    void Fire() {
-        if (enabled_ && OnTimer) OnTimer(*this);
-    }
+    // The backend's tick: OnTimer, as a piece of input from outside
+    // (ui/input_scope.h).
+    void Fire();
 
     std::function<void(tTimer&)> OnTimer;
 

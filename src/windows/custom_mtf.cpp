@@ -23,12 +23,16 @@ namespace {
 constexpr ui::tColor kMainColor = ui::Rgb(255, 255, 224);
 constexpr ui::tColor kHistoryColor = ui::Rgb(255, 255, 240);
 
-// A menu action of the operator: the shown blank is busy while it runs (the
-// host may send messages from inside its requests and dialogs), and what
-// the host released meanwhile is freed after it.
+// A menu action of the operator on the shown blank. It is a call into the
+// plug-in: the blank is taken from the window only once the call began (an
+// outermost call frees what the host released before, and a freed blank has
+// left the window), it is busy while the action runs (the host may send
+// messages from inside its requests and dialogs), and what the host
+// released meanwhile is freed after it.
 template <class F>
-void RunOperatorActionOn(tRMTBlank* blank, F action) {
+void RunOperatorAction(TfmCustomMTF& w, F action) {
     const tPluginCall call;
+    tRMTBlank* blank = w.Blank;
     if (blank == nullptr) return action();
     {
         const tBusyObject busy(*blank);
@@ -145,7 +149,7 @@ TfmCustomMTF::TfmCustomMTF() : ui::tForm("fmCustomMTF") {
         ui::tMenuItem* mi = BlankMenu->Add(name, std::string(caption), key ? ui::ShortCut(key, shift) : 0);
         if (action)
             mi->OnClick = [this, action](ui::tMenuItem&) {
-                RunOperatorActionOn(Blank, [this, action] { (this->*action)(); });
+                RunOperatorAction(*this, [this, action] { (this->*action)(); });
             };
         return mi;
     };
@@ -157,11 +161,11 @@ TfmCustomMTF::TfmCustomMTF() : ui::tForm("fmCustomMTF") {
     item("N1", "-", 0, 0, nullptr);
     miAttachAsA = item("miAttachAsA", "Привязать как А"_cp, ui::vk::Prior, ui::ssCtrl, nullptr);
     miAttachAsA->OnClick = [this](ui::tMenuItem&) {
-        RunOperatorActionOn(Blank, [this] { AttachSelectedCall(kPartyA); });
+        RunOperatorAction(*this, [this] { AttachSelectedCall(kPartyA); });
     };
     miAttachAsB = item("miAttachAsB", "Привязать как Б"_cp, ui::vk::Next, ui::ssCtrl, nullptr);
     miAttachAsB->OnClick = [this](ui::tMenuItem&) {
-        RunOperatorActionOn(Blank, [this] { AttachSelectedCall(kPartyB); });
+        RunOperatorAction(*this, [this] { AttachSelectedCall(kPartyB); });
     };
     item("N2", "-", 0, 0, nullptr);
     miExecute = item("miExecute", "Исполнить"_cp, ui::vk::Prior, 0, &TfmCustomMTF::ExecuteBlank);

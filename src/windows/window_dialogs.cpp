@@ -2,6 +2,7 @@
 
 #include "frame/reentry.h"
 #include "ui/form.h"
+#include "ui/input_scope.h"
 #include "windows/add_cash_dialog.h"
 #include "windows/duplicate_dialog.h"
 #include "windows/message_dialog.h"
@@ -17,10 +18,14 @@ bool ModalFormInFront() {
     return front != nullptr && front->IsModal();
 }
 
-struct tDialogProbe {
-    tDialogProbe() { SetDialogProbe(&ModalFormInFront); }
+struct tWindowHooks {
+    tWindowHooks() {
+        SetDialogProbe(&ModalFormInFront);
+        // Every piece of input the forms take is a call into the plug-in.
+        ui::SetInputHooks({&BeginPluginCall, &EndPluginCall});
+    }
 };
-const tDialogProbe kDialogProbe;
+const tWindowHooks kWindowHooks;
 
 }  // namespace
 

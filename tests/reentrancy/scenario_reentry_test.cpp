@@ -6,19 +6,28 @@
 //
 // Each scenario is played once. At every point a child is forked: the same
 // play up to k, exactly. The child sends its messages (the release first at
-// even points, last at odd ones), plays on until the plug-in is idle again
-// (the host's call of the export returned), finalises the plug-in and ends;
-// the parent plays on without sending. A point that repeats an earlier one
-// exactly, in this scenario or one before (the same messages in progress,
-// the same request the same number of times in the outermost message: the
-// seconds of a long talk, say), is played once. The sanitizers find what
-// goes wrong in memory; the child also checks that a released handle
-// answers as released at once. VX_REENTRY_POINT=k plays point k only and
-// tells what was sent.
+// even points, last at odd ones) and plays the rest of the scenario with its
+// operator (the scenario may stop at a step that no longer holds: the blank
+// is gone), and the plug-in is finalised; the parent plays on without
+// sending. A point like an earlier one, in this scenario or one before, is
+// played once: the same messages in progress, the same request or dialog,
+// the same state of the window (shown or not, filling itself, which blank
+// it shows, the dialog open over it) and the same operator command in
+// progress (the seconds of a long talk, the characters of a typed text are
+// alike). The sanitizers find what goes wrong in memory; the child also
+// checks that a released handle answers as released at once.
+//
+// VX_REENTRY_ALL=1 plays every point, repeated or not (a long run: the
+// count and time are printed); VX_REENTRY_POINT=k plays point k only and
+// tells what was sent; VX_REENTRY_JOBS=n lets n children play at once;
+// VX_REENTRY_KEYS=1 plays none and lists the points
+// that would be played, with their keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,7 +36,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
+#include "blank/blank_window.h"
+#include "blank/rmt_blank.h"
 #include "builtin_texts.h"
+#include "frame/object_manager.h"
+#include "frame/plugin_info.h"
 #include "data_set.h"
 #include "host.h"
 #include "log_watch.h"
@@ -41,6 +56,8 @@
 #include "sim_clock.h"
 #include "support/reentrant_host.h"
 #include "transcript.h"
+#include "ui/form.h"
+#include "ui/headless/headless_backend.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -85,6 +102,65 @@ std::string g_playing;
 void SayWhatWasPlaying() { std::fprintf(stderr, "\nre-entrant host: %s\n", g_playing.c_str()); }
 #endif
 
+// A child that plays on for longer than this hangs.
+constexpr unsigned kChildSeconds = 120;
+
+// The scenario's operator, watched: which command it plays now (a command
+// that answers a dialog plays inside the one that opened it).
+class WatchedOperator : public hostsim::Operator {
+public:
+    explicit WatchedOperator(std::unique_ptr<hostsim::Operator> inner) : inner_(std::move(inner)) {
+        inner_->onDialogOpened = [this](const std::string& d) {
+            if (onDialogOpened) onDialogOpened(d);
+        };
+        inner_->onDialogClosed = [this](const std::string& caption, int32_t result) {
+            if (onDialogClosed) onDialogClosed(caption, result);
+        };
+        inner_->onNeedInput = [this] { return onNeedInput && onNeedInput(); };
+        inner_->onClock = [this](int64_t ms) {
+            if (onClock) onClock(ms);
+        };
+    }
+    std::string Play(Kind kind, const std::string& text, int32_t number) override {
+        playing_.push_back(std::to_string(int(kind)) + " " + text + " " + std::to_string(number));
+        struct tPop {
+            std::vector<std::string>& v;
+            ~tPop() { v.pop_back(); }
+        } pop{playing_};
+        return inner_->Play(kind, text, number);
+    }
+    std::string LastError() override { return inner_->LastError(); }
+    std::string DescribeWindow() override { return inner_->DescribeWindow(); }
+    bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
+        return inner_->SendWindowMessage(window, message, wparam, lparam);
+    }
+
+    // The commands in progress, outermost first ("" none).
+    std::string Playing() const {
+        std::string out;
+        for (const auto& p : playing_) out += (out.empty() ? "" : " > ") + p;
+        return out;
+    }
+private:
+    std::unique_ptr<hostsim::Operator> inner_;
+    std::vector<std::string> playing_;
+};
+
+// The window as a point finds it, and the dialog open over it.
+std::string WindowState() {
+    const tBlankWindow* w = PluginInfo().Window.get();
+    std::string s = w == nullptr ? "no window" : w->IsVisible() ? "shown" : "hidden";
+    if (w != nullptr) {
+        if (w->UpdateDepth() > 0) s += ", filling itself";
+        const tRMTBlank* b = w->ShownBlank();
+        const tObjectManager* registry = ObjectManager();
+        const vx_handle_t h = b != nullptr && registry != nullptr ? registry->BlankHandle(b) : 0;
+        s += b == nullptr ? ", no blank" : h != 0 ? ", blank " + std::to_string(h) : ", a blank of its own or released";
+    }
+    if (const ui::tForm* d = ui::tHeadlessBackend::Instance().TopModal()) s += ", dialog " + d->Name();
+    return s;
+}
+
 // What a child sends at its point: the release first or last, so that it
 // meets the blank both as the point found it and after the other messages.
 std::vector<Reentry> SendsAt(int k) {
@@ -93,21 +169,18 @@ std::vector<Reentry> SendsAt(int k) {
     return sends;
 }
 
-// In a child: sends its messages at point `k`; once the play went on until
-// the plug-in is idle, finalises it and ends (status 1 when the host found
-// a fault). With VX_REENTRY_POINT set it also says what it sent.
-void SendAndEnd(test::ReentrantHost& host, int k) {
-    host.onIdle = [](test::ReentrantHost& h) {
-        h.onIdle = nullptr;
-        if (std::getenv("VX_REENTRY_POINT") != nullptr)
-            for (const auto& f : h.Fired()) std::fprintf(stderr, "%s: %s\n", g_playing.c_str(), f.c_str());
-        int32_t code = 0;
-        PT_Finalize(&code);
-        for (const auto& f : h.Faults()) std::fprintf(stderr, "%s: %s\n", g_playing.c_str(), f.c_str());
-        std::fflush(stderr);
-        std::_Exit(h.Faults().empty() ? 0 : 1);
-    };
-    for (Reentry kind : SendsAt(k)) host.Inject(kind, host.BlankInWork(), k);
+// In a child, once the rest of the scenario was played and the plug-in
+// finalised: ends (status 1 when the host found a fault). With
+// VX_REENTRY_POINT set it also says what it sent.
+[[noreturn]] void EndChild(const test::ReentrantHost& h, const std::string& stopped) {
+    if (std::getenv("VX_REENTRY_POINT") != nullptr) {
+        for (const auto& f : h.Fired()) std::fprintf(stderr, "%s: %s\n", g_playing.c_str(), f.c_str());
+        std::fprintf(stderr, "%s: the rest of the scenario %s\n", g_playing.c_str(),
+                     stopped.empty() ? "played to its end" : ("stopped: " + stopped).c_str());
+    }
+    for (const auto& f : h.Faults()) std::fprintf(stderr, "%s: %s\n", g_playing.c_str(), f.c_str());
+    std::fflush(stderr);
+    std::_Exit(h.Faults().empty() ? 0 : 1);
 }
 
 struct Outcome {
@@ -117,8 +190,22 @@ struct Outcome {
     std::vector<std::string> failures;  // the children that did not end well
 };
 
+// Waits for one of the children at work; one that did not end well fails.
+void Reap(std::map<pid_t, std::string>& running, Outcome& out) {
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, 0);
+    auto it = running.find(pid);
+    if (it == running.end()) {
+        if (pid < 0) running.clear();  // none left to wait for
+        return;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.failures.push_back(it->second);
+    running.erase(it);
+}
+
 // Plays `scenario` once, forking a child at every point that repeats none
-// in `seen` (VX_REENTRY_POINT=k: at point k only).
+// in `seen` (VX_REENTRY_ALL: at every point; VX_REENTRY_POINT=k: at point k
+// only).
 Outcome Play(const hostsim::BuiltInText& scenario, std::set<std::string>& seen) {
     hostsim::SimClock clock;
     ScopedClock pluginClock([&clock] { return clock.Now(); });
@@ -129,9 +216,15 @@ Outcome Play(const hostsim::BuiltInText& scenario, std::set<std::string>& seen) 
         hostsim::Host host(hostsim::ParseDataSet(hostsim::BuiltInData(), "built-in data"), clock, transcript);
         hostsim::InstallHost(&host);
         hostsim::PluginLibrary plugin("Vexorin");
-        std::unique_ptr<hostsim::Operator> op = hostsim::MakeOperator(plugin);
+        std::unique_ptr<hostsim::Operator> inner = hostsim::MakeOperator(plugin);
+        if (inner == nullptr) {
+            out.stopped = "the plug-in has no operator entry point";
+            return out;
+        }
+        WatchedOperator op(std::move(inner));
         test::ReentrantHost reentrant;
         reentrant.WatchDialogs();
+        reentrant.pointState = [&op] { return WindowState() + " | " + op.Playing(); };
         reentrant.callOf = [&host](vx_handle_t blank) -> vx_handle_t {
             for (auto& b : host.Objects().Blanks()) {
                 if (b.pluginHandle != blank) continue;
@@ -142,34 +235,54 @@ Outcome Play(const hostsim::BuiltInText& scenario, std::set<std::string>& seen) 
         };
         reentrant.storedText = "1=7\r\n2=20240503135500\r\n5=Moscow\r\n";
         const char* only = std::getenv("VX_REENTRY_POINT");
+        const bool all = std::getenv("VX_REENTRY_ALL") != nullptr;
+        const bool listOnly = std::getenv("VX_REENTRY_KEYS") != nullptr;
+        const int jobs = std::max(1, std::getenv("VX_REENTRY_JOBS") != nullptr ? std::atoi(std::getenv("VX_REENTRY_JOBS")) : 1);
         bool child = false;
+        std::map<pid_t, std::string> running;  // children at work, with their points
         reentrant.atPoint = [&](test::ReentrantHost& h) {
             if (child) return;
             const int k = h.Points();
             if (only != nullptr && std::atoi(only) != k) return;
-            if (!seen.insert(h.PointKey()).second) return;
+            if (!seen.insert(h.PointKind()).second && !all) return;
+            if (listOnly) {
+                ++out.played;
+                std::fprintf(stderr, "%s %d: %s\n", std::string(scenario.name).c_str(), k, h.PointKind().c_str());
+                return;
+            }
             ++out.played;
             g_playing = std::string(scenario.name) + ", point " + std::to_string(k);
             std::fflush(nullptr);
             const pid_t pid = fork();
             if (pid == 0) {
                 child = true;
-                SendAndEnd(h, k);
+                alarm(kChildSeconds);
+                for (Reentry kind : SendsAt(k)) h.Inject(kind, h.BlankInWork(), k);
+                return;  // the child plays on
+            }
+            if (pid < 0) {
+                out.failures.push_back(g_playing + " (no child)");
                 return;
             }
-            int status = 0;
-            if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                out.failures.push_back(g_playing);
+            running[pid] = g_playing;
+            while (int(running.size()) >= jobs) Reap(running, out);
         };
         hostsim::LogWatch log(plugin.FileName());
-        hostsim::Runner runner(plugin, host, log, op.get());
+        hostsim::Runner runner(plugin, host, log, &op);
         const hostsim::Scenario parsed = hostsim::ParseScenario(scenario.text, std::string(scenario.name));
         try {
             runner.Play(parsed);
         } catch (const hostsim::ScenarioError& e) {
             out.stopped = e.what();
             runner.Stop();
+        } catch (const std::exception& e) {
+            // A child's scenario may stop anyhow once the blank is gone.
+            if (!child) throw;
+            out.stopped = e.what();
+            runner.Stop();
         }
+        if (child) EndChild(reentrant, out.stopped);
+        while (!running.empty()) Reap(running, out);
         hostsim::InstallHost(nullptr);
         out.points = reentrant.Points();
     }
@@ -193,6 +306,8 @@ protected:
 TEST_F(ReentrantScenarios, FindsNothingAtAnyPointOfAnyBuiltInScenario) {
     std::set<std::string> seen;
     ASSERT_FALSE(hostsim::BuiltInScenarios().empty());
+    const auto start = std::chrono::steady_clock::now();
+    int points = 0, played = 0;
     for (const auto& scenario : hostsim::BuiltInScenarios()) {
         const Outcome out = Play(scenario, seen);
         EXPECT_EQ(out.stopped, "") << scenario.name;
@@ -200,7 +315,12 @@ TEST_F(ReentrantScenarios, FindsNothingAtAnyPointOfAnyBuiltInScenario) {
         std::fprintf(stderr, "%s: %d points, %d of them new, %zu children failed\n", std::string(scenario.name).c_str(),
                      out.points, out.played, out.failures.size());
         for (const auto& f : out.failures) ADD_FAILURE() << f;
+        points += out.points;
+        played += out.played;
     }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    std::fprintf(stderr, "all scenarios: %d points, %d played, %lld s\n", points, played,
+                 static_cast<long long>(seconds.count()));
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ void ReentrantHost::Point() {
     std::string kind;
     for (uint32_t m : messages_) kind += Hex(m) + "/";
     kind += where_;
+    if (pointState) kind += " | " + pointState();
+    kind_ = kind;
     ordinal_ = ++seenInMessage_[kind];
     if (sending_) return;
     sending_ = true;
@@ -125,11 +127,7 @@ vx_bool_t ReentrantHost::Export(uint32_t msgCode, F call) {
     return result;
 }
 
-std::string ReentrantHost::PointKey() const {
-    std::string key;
-    for (uint32_t m : messages_) key += Hex(m) + "/";
-    return key + where_ + " #" + std::to_string(ordinal_);
-}
+std::string ReentrantHost::PointKey() const { return kind_ + " #" + std::to_string(ordinal_); }
 
 vx_bool_t VX_STDCALL ReentrantHost::Initialize(void* app, int32_t* kindId, const char** kindName,
                                                tHostCallback callback, int32_t* code) {

@@ -81,10 +81,15 @@ public:
 
     int Points() const { return points_; }
     // What makes the current point what it is: the messages in progress,
-    // the request (or dialog), and how many of its like came before it in
-    // the outermost message. A point with the key of an earlier one repeats
-    // it (a tick like the one before, say).
+    // the request (or dialog), what `pointState` adds (PointKind), and how
+    // many of its like came before it in the outermost message (PointKey).
+    // A point with the key of an earlier one repeats it (a tick like the one
+    // before, say).
+    std::string PointKind() const { return kind_; }
     std::string PointKey() const;
+    // More of what makes a point what it is (the window's state, the
+    // operator's command in progress ...), asked at every point.
+    std::function<std::string()> pointState;
     // The messages sent at points, as "kind 0x30016 -> True, code 0".
     const std::vector<std::string>& Fired() const { return fired_; }
     // What the plug-in got wrong: a blank released at a point whose handle
@@ -102,6 +107,7 @@ private:
     tHostCallback inner_;
     int points_ = 0;
     std::string where_;  // the point: the request about to be answered, or a dialog
+    std::string kind_;   // the point's key but for its place among its like
     int exports_ = 0;  // host calls of the exports in progress
     std::vector<uint32_t> messages_;  // the messages in progress, outermost first
     int ordinal_ = 0;                 // the point's place among its like in the outermost message

@@ -6,6 +6,7 @@
 #include "platform/cp1251.h"
 #include "ui/edits.h"
 #include "ui/form.h"
+#include "ui/input_scope.h"
 #include "ui/lists.h"
 
 namespace vx::ui {
@@ -119,6 +120,9 @@ T* FindShowing(tControl& root, P&& pred) {
 
 bool tHeadlessBackend::Apply(tForm& form, const tOperatorEvent& ev) {
     using K = tOperatorEvent::tKind;
+    // One operator event is one piece of input, whatever it calls (a menu
+    // item chosen calls the menu's own code).
+    const tInputScope input;
     switch (ev.kind) {
         case K::Key:
             if (form.KeyDown(ev.key, ev.shift)) return true;

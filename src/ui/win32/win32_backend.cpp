@@ -9,6 +9,7 @@
 #include <windowsx.h>
 // windows.h first (win32_internal.h)
 #include "ui/win32/win32_internal.h"
+#include "ui/input_scope.h"
 
 #include <commctrl.h>
 #include <richedit.h>
@@ -818,6 +819,8 @@ static LRESULT PaintWindow(tControl& container, HWND h) {
 LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     tControl* c = ControlOf(h);
     if (!c) return DefWindowProcW(h, msg, wp, lp);
+    // Every message a form's window takes is a piece of input (ui/input_scope.h).
+    const tInputScope input;
     auto& f = static_cast<tForm&>(*c);
     tWin32Backend& b = Win32();
     LRESULT r = 0;
@@ -879,6 +882,7 @@ LRESULT CALLBACK tWin32Backend::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT CALLBACK tWin32Backend::PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     tControl* c = ControlOf(h);
     if (!c) return DefWindowProcW(h, msg, wp, lp);
+    const tInputScope input;
     LRESULT r = 0;
     if (HandleKeys(*c, h, msg, wp, lp, r)) return r;
     if (HandleChildNotifications(h, msg, wp, lp, r)) return r;
@@ -898,6 +902,7 @@ LRESULT CALLBACK tWin32Backend::ChildProc(HWND h, UINT msg, WPARAM wp, LPARAM lp
     };
     tControl* c = ControlOf(h);
     if (!c) return native(msg, wp, lp);
+    const tInputScope input;
     tWin32Backend& b = Win32();
     LRESULT r = 0;
     if (HandleKeys(*c, h, msg, wp, lp, r)) return r;
