@@ -134,6 +134,12 @@ public:
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
         return inner_->SendWindowMessage(window, message, wparam, lparam);
     }
+    std::string DescribeDialog() override { return inner_->DescribeDialog(); }
+    bool Capture(bool dialog, std::vector<uint8_t>& bgrx, int& width, int& height) override {
+        return inner_->Capture(dialog, bgrx, width, height);
+    }
+    bool ActivateWindow(uint32_t window) override { return inner_->ActivateWindow(window); }
+    void HostEvent(std::function<void()> event) override { inner_->HostEvent(std::move(event)); }
 
     // The commands in progress, outermost first ("" none).
     std::string Playing() const {
