@@ -40,9 +40,10 @@ if(TARGET hostsim)
     vx_windows_runs(scenario_${_n} --scenario ${_n})
   endforeach()
   # The picture book of the road, made by the Windows build under wine: the
-  # real windows as pictures, every one of them in the index.
+  # real windows as pictures, every one of them in the index (the x86_64
+  # build, which runs wherever wine64 does).
   add_test(NAME scenario_road_pictures_wine
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-picture-book.sh ${_vx_wine_hostsim} road
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-picture-book.sh ${PROJECT_SOURCE_DIR}/build/win64/hostsim.exe road
             ${CMAKE_CURRENT_BINARY_DIR}/picture-book-road)
   set_tests_properties(scenario_road_pictures_wine PROPERTIES RESOURCE_LOCK hostsim_logs)
   # Scenarios with a mistake: exit code 2, the line, the plug-in finalised.
