@@ -129,6 +129,9 @@ void tRMTBlank::UpdateView() {
 bool tRMTBlank::ActivateView() {
     if (!IsShown()) return false;
     Window->UpdateSourceGlyph();
+    // Drawing the glyph asks the host, which may take the blank out of the
+    // window meanwhile (released, or another blank shown).
+    if (!IsShown()) return false;
     return Window->UpdateEnabledState();
 }
 

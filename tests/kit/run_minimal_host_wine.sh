@@ -4,18 +4,20 @@
 # window), in a wine prefix of its own, and checks what it printed.
 #   run_minimal_host_wine.sh LOADER PREFIX HOST_EXE PLUGIN_DLL
 # LOADER is the wine loader of the programs' width (/usr/lib/wine/wine for
-# i686, wine64 for x86_64). A machine whose kernel cannot run that loader
-# (no 32-bit support) skips the test with exit code 77.
+# i686, wine64 for x86_64). A machine whose kernel runs no 32-bit programs
+# skips the i686 run with exit code 77.
 set -euo pipefail
 loader="$1"; exe="$3"; dll="$4"
 mkdir -p "$2"; prefix=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 for f in "$exe" "$dll"; do [ -f "$f" ] || { echo "missing $f"; exit 1; }; done
-if ! "$loader" --version >/dev/null 2>&1; then
-  echo "this machine cannot run $loader: skipped"
-  exit 77
-fi
+# 32-bit wine skips only where the kernel runs no 32-bit programs; a wine
+# that is missing or does not start fails (scripts/wine32-check.sh).
+case "$loader" in
+  */wine|wine) VX_WINE_ARCH=win32 "$scripts/wine32-check.sh" || exit $? ;;
+  *) "$loader" --version >/dev/null 2>&1 || { echo "$loader does not start"; exit 1; } ;;
+esac
 if [ -z "${VX_KIT_INNER:-}" ]; then
   export VX_KIT_INNER=1
   exec "$scripts/with-xvfb.sh" "$0" "$@"

@@ -10,7 +10,7 @@ set_tests_properties(minimal_host_linux PROPERTIES
 set(_kit_build ${PROJECT_SOURCE_DIR}/build)
 add_test(NAME minimal_host_windows_i686
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_minimal_host_wine.sh /usr/lib/wine/wine
-          ${_kit_build}/wineprefix-i686 ${_kit_build}/win32/minimal_host.exe ${_kit_build}/win32/src/Vexorin.dll)
+          ${_kit_build}/wineprefix-i686 ${_kit_build}/win32/minimal_host.exe ${_kit_build}/win32/Vexorin.dll)
 add_test(NAME minimal_host_windows_x86_64
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_minimal_host_wine.sh /usr/lib/wine/wine64
           ${_kit_build}/wineprefix-kit64 ${_kit_build}/win64/minimal_host.exe ${_kit_build}/win64/Vexorin.dll)

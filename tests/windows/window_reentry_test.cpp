@@ -80,6 +80,29 @@ protected:
     bool released = false;
 };
 
+// The host activates the view of a blank in a session: drawing the source
+// glyph asks the host for the blank's connection, and the host releases the
+// blank from inside that question. The window has given the blank back by
+// the time the glyph is drawn; the enabled state must not be asked of a
+// window the blank no longer has.
+TEST_F(WindowReentry, ActivatingAViewWhoseBlankIsReleasedWhileItsGlyphIsDrawn) {
+    constexpr vx_handle_t kSession = 0x7200;
+    const vx_handle_t blank = test::CreateBlank(kBlankHost, kSession);
+    ASSERT_NE(blank, 0u);
+    ASSERT_TRUE(Show(blank));
+    host.On(VX_REQ_GET_BLANK_CONNECTION, [this, blank](vx_handle_t, RecordView*, int32_t*) {
+        if (!std::exchange(released, true)) reentrant.Inject(test::Reentry::Release, blank, 0);
+        return false;
+    });
+    auto rec = test::MakeRecord(9);
+    int32_t code = 0;
+    test::ReentrantHost::ProcessMessage(blank, VX_MSG_BLANK_ACTIVATE_VIEW, rec.data(), &code);
+    EXPECT_TRUE(released) << "the glyph asked nothing of the host";
+    EXPECT_TRUE(reentrant.Faults().empty()) << reentrant.Faults().front();
+    EXPECT_EQ(window->ShownBlank(), nullptr);
+    EXPECT_EQ(ReleasedObjectsWaiting(), 0u);
+}
+
 // One way of the operator into the window.
 struct WayIn {
     const char* name;
