@@ -457,4 +457,6 @@ void TfmCustomMTF::TurnPage(uintptr_t wParam) {
     tbsPages->SelectTab(i);
 }
 
+void TfmCustomMTF::RunBlankAction(const std::function<void()>& action) { RunOperatorAction(*this, action); }
+
 }  // namespace vx

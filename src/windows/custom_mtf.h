@@ -121,6 +121,12 @@ public:
     std::unique_ptr<tRMTBlank> ViewBlank;
 
 protected:
+    // Runs an action of the operator on the shown blank as the window's menu
+    // actions run: a call into the plug-in with the blank busy meanwhile, so
+    // what the host sends from inside the action's requests waits or is
+    // refused by the busy rules (frame/reentry.h).
+    void RunBlankAction(const std::function<void()>& action);
+
     // The keyboard (see the dispatcher in ui/form.h for the order).
     bool DialogKey(int key, ui::tShift shift) override;
     void FormKeyDown(int& key, ui::tShift shift) override;

@@ -84,12 +84,19 @@ TfmTicketMTF::TfmTicketMTF() {
     miCloseTicket->visible = false;
     miCloseTicket2 = BlankMenu->Add("miCloseTicket2", std::string("Закрыть талон"_cp));
 
-    miAddMoney->OnClick = [this](ui::tMenuItem&) { AddMoneyClick(); };
+    // The ticket's menu actions run as the window's own do: the blank is
+    // busy while they ask the host (an archive inside them must not meet a
+    // status operation the host sends meanwhile).
+    miAddMoney->OnClick = [this](ui::tMenuItem&) { RunBlankAction([this] { AddMoneyClick(); }); };
     miCloseTicket->OnClick = [this](ui::tMenuItem&) {
-        if (tTicketMTF* t = Ticket(); t && !t->CloseTicketLocally()) t->ReportLastError();
+        RunBlankAction([this] {
+            if (tTicketMTF* t = Ticket(); t && !t->CloseTicketLocally()) t->ReportLastError();
+        });
     };
     miCloseTicket2->OnClick = [this](ui::tMenuItem&) {
-        if (tTicketMTF* t = Ticket(); t && !t->CloseTicketExternal()) t->ReportLastError();
+        RunBlankAction([this] {
+            if (tTicketMTF* t = Ticket(); t && !t->CloseTicketExternal()) t->ReportLastError();
+        });
     };
     btnInfo->OnClick = [this](ui::tControl&) { btnInfoClick(); };
     lblSalePlaceDropDown->OnClick = [this](ui::tControl&) { DropSalePlaces(); };
