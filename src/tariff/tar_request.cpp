@@ -157,12 +157,19 @@ void PrepareSlots(RecordView rec, const tTarSlots& slots) {
     rec.SetI32(slots.CountOff, slots.Asked);
     rec.SetI32(slots.OffsetOff, static_cast<int32_t>(slots.First));
     // Records are made zero-filled: zeroing a thousand slots again would
-    // cost as much as making the record.
-    for (int32_t i = 0; i < slots.Prepared; ++i) {
-        const uint64_t off = uint64_t(slots.First) + uint64_t(slots.SlotSize) * uint64_t(i);
-        if (!rec.Contains(off, slots.SlotSize)) throw RecordBoundsError("slot outside the record");
-        rec.SetU32(static_cast<uint32_t>(off), slots.SlotSize);
-    }
+    // cost as much as making the record. The slots that fit are counted
+    // once and their sizes stored without a check each (a thousand checked
+    // stores cost as much as the rest of a ticket's creation); the first
+    // slot outside the record then raises.
+    if (slots.Prepared <= 0) return;
+    const uint64_t fits = rec.Size() > slots.First && slots.SlotSize >= sizeof(uint32_t)
+                              ? (uint64_t(rec.Size()) - slots.First) / slots.SlotSize : 0;
+    const int32_t count = static_cast<int32_t>(std::min<uint64_t>(fits, uint64_t(slots.Prepared)));
+    uint8_t size[sizeof(uint32_t)];
+    RecordView(size, sizeof size).SetU32(0, slots.SlotSize);
+    uint8_t* slot = rec.Data() + slots.First;
+    for (int32_t i = 0; i < count; ++i, slot += slots.SlotSize) std::memcpy(slot, size, sizeof size);
+    if (count < slots.Prepared) throw RecordBoundsError("slot outside the record");
 }
 
 int32_t FilledSlots(const RecordView& rec, const tTarSlots& slots) {
