@@ -240,36 +240,44 @@ TEST_F(TicketWindowTest, ANewBlankFocusesTheTicketNumberFirst) {
 namespace vx {
 namespace {
 
+// A ticket with its account authorised and shown: a balance of 12.50 RUB,
+// the order coming to 20.
+class TicketMoneyTest : public TicketWindowTest {
+protected:
+    static constexpr int32_t kRub = 643;
+    void ShowAuthorizedTicket() {
+        tariff.On(tar::kOpListSalePlaces, [](RecordView& rec) {
+            RecordView entry = SlotView(rec, tar::sale_places::kSlots, 0);
+            entry.SetI32(tar::sale_places::kId, 42);
+            entry.SetCharArray(tar::sale_places::kName, tar::sale_places::kNameSize, "PLACE");
+            rec.SetI32(tar::sale_places::kSlots.CountOff, 1);
+            return test::FakeTariff::Reply{};
+        });
+        tariff.On(tar::kOpAuthorizeTicket, [](RecordView&) { return test::FakeTariff::Reply{}; });
+        tariff.On(tar::kOpAddCash, [](RecordView&) { return test::FakeTariff::Reply{}; });
+        tAccountRecord account;
+        account.Balance = 12 * tar::kMoneyUnit + tar::kMoneyUnit / 2;
+        account.CurrencyId = kRub;
+        tariff.AnswerAccount(account);
+        blank = std::make_unique<test::WindowTicket>(test::kWindowBlankHost, 0, 1, 0);
+        blank->session = &session;
+        blank->CurrencyList->Add("RUB", kRub);
+        blank->TicketNumber = 5;
+        blank->SaleDate = EncodeDate(2024, 4, 1);
+        blank->SalePlace = "PLACE";
+        int32_t code = 0;
+        ASSERT_TRUE(blank->AuthorizeAccount(1, code));
+        blank->totalCost = 20 * tar::kMoneyUnit;  // what the order comes to
+        ShowBlank();
+        tariff.ClearRequests();
+    }
+};
+
 // "Добавить денег" with the account viewed: the dialog asks for what the
 // order still needs beyond the balance, and what the operator confirms is
 // added to the ticket.
-TEST_F(TicketWindowTest, AddMoneyAsksForWhatIsStillNeededAndTheAnswerReachesTheTariff) {
-    constexpr int32_t kRub = 643;
-    tariff.On(tar::kOpListSalePlaces, [](RecordView& rec) {
-        RecordView entry = SlotView(rec, tar::sale_places::kSlots, 0);
-        entry.SetI32(tar::sale_places::kId, 42);
-        entry.SetCharArray(tar::sale_places::kName, tar::sale_places::kNameSize, "PLACE");
-        rec.SetI32(tar::sale_places::kSlots.CountOff, 1);
-        return test::FakeTariff::Reply{};
-    });
-    tariff.On(tar::kOpAuthorizeTicket, [](RecordView&) { return test::FakeTariff::Reply{}; });
-    tariff.On(tar::kOpAddCash, [](RecordView&) { return test::FakeTariff::Reply{}; });
-    tAccountRecord account;
-    account.Balance = 12 * tar::kMoneyUnit + tar::kMoneyUnit / 2;
-    account.CurrencyId = kRub;
-    tariff.AnswerAccount(account);
-    blank = std::make_unique<test::WindowTicket>(test::kWindowBlankHost, 0, 1, 0);
-    blank->session = &session;
-    blank->CurrencyList->Add("RUB", kRub);
-    blank->TicketNumber = 5;
-    blank->SaleDate = EncodeDate(2024, 4, 1);
-    blank->SalePlace = "PLACE";
-    int32_t code = 0;
-    ASSERT_TRUE(blank->AuthorizeAccount(1, code));
-    blank->totalCost = 20 * tar::kMoneyUnit;  // what the order comes to
-    ShowBlank();
-    tariff.ClearRequests();
-
+TEST_F(TicketMoneyTest, AddMoneyAsksForWhatIsStillNeededAndTheAnswerReachesTheTariff) {
+    ShowAuthorizedTicket();
     std::string suggested;
     op.Backend().onModalOpen = [&](ui::tForm& f) {
         if (auto* d = dynamic_cast<TfrmAddCash*>(&f)) suggested = d->edAddCash->Text();
@@ -282,6 +290,38 @@ TEST_F(TicketWindowTest, AddMoneyAsksForWhatIsStillNeededAndTheAnswerReachesTheT
     EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent[0].Record.data()), uint32_t(sent[0].Record.size()))
                   .I64(tar::add_cash::kAmount),
               75000);
+}
+
+// The ticket's money items are operator actions like the window's others:
+// the blank is busy while they ask the host, so a status operation the host
+// sends from inside one of their requests is refused instead of archiving
+// or freeing what the action still uses (closing a ticket archives it).
+TEST_F(TicketMoneyTest, TheMoneyItemsKeepTheBlankBusyWhileTheyAskTheHost) {
+    struct Case {
+        const char* item;
+        bool throughTheMenu;  // the external close is offered only with its library
+        bool archives;
+    } cases[] = {{"miAddMoney", true, false}, {"miCloseTicket", true, true}, {"miCloseTicket2", false, true}};
+    for (const auto& c : cases) {
+        ShowAuthorizedTicket();
+        std::vector<int32_t> busyAtAddCash;
+        tariff.On(tar::kOpAddCash, [&](RecordView&) {
+            busyAtAddCash.push_back(blank->Busy);
+            return test::FakeTariff::Reply{};
+        });
+        if (c.throughTheMenu) {
+            op.Menu(c.item).Key("Enter");
+            ASSERT_TRUE(op.Backend().Play(*window)) << c.item;
+        } else {
+            window->miCloseTicket2->OnClick(*window->miCloseTicket2);
+        }
+        const std::vector<int32_t>& seen = c.archives ? blank->busyAtArchive : busyAtAddCash;
+        ASSERT_EQ(seen.size(), 1u) << c.item;
+        EXPECT_GT(seen[0], 0) << c.item;
+        for (int32_t busy : busyAtAddCash) EXPECT_GT(busy, 0) << c.item;
+        EXPECT_EQ(blank->Busy, 0) << c.item << ": busy after the action";
+        blank->ReleaseWindow();
+    }
 }
 
 }  // namespace

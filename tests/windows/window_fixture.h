@@ -29,6 +29,7 @@ public:
     bool CanArchive() override { return true; }
     bool Archive(bool flag) override {
         archived.push_back(flag);
+        busyAtArchive.push_back(Busy);
         return true;
     }
     bool CanDuplicate() override { return true; }
@@ -66,6 +67,7 @@ public:
     std::optional<tMoney> costB;
 
     std::vector<bool> archived;
+    std::vector<int32_t> busyAtArchive;  // the blank's operations in progress then
     std::vector<int32_t> duplicated;
     tRMTSession* session = nullptr;
     int32_t op = 1;
