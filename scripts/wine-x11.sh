@@ -22,4 +22,18 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 "$wineserver" -w 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true' EXIT
 timeout 180 "$here/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+# Wine's own fonts (fonts-wine: Wingdings for the windows' glyphs, Marlett
+# for the frames' buttons, Tahoma ...) where the prefix looks for fonts.
+# Wine has neither an MS Sans Serif with bold Cyrillic letters nor Courier
+# New: DejaVu Sans Condensed (about as wide; Tahoma loses the bold weight)
+# and DejaVu Sans Mono (fixed pitch, so that the list columns still line up)
+# stand in.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+if [ ! -f "$fonts/wingding.ttf" ]; then
+  mkdir -p "$fonts"
+  cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+  subst='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  "$here/wine-run.sh" reg add "$subst" /v "MS Sans Serif" /d "DejaVu Sans Condensed" /f >/dev/null 2>&1 || true
+  "$here/wine-run.sh" reg add "$subst" /v "Courier New" /d "DejaVu Sans Mono" /f >/dev/null 2>&1 || true
+fi
 "$@"

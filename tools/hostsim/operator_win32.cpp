@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -44,6 +45,79 @@ namespace ui = vx::ui;
 // how long the windows may take over one stroke before the run gives up.
 constexpr DWORD kTimerWaitMs = 2000;
 constexpr DWORD kStuckMs = 60000;
+
+// How long a picture waits for the screen to settle, and how often it looks.
+constexpr DWORD kSettleMs = 3000;
+constexpr DWORD kSettleStepMs = 20;
+
+// A 32-bit top-down picture of a window's size, with a device context to
+// draw into it.
+class tPicture {
+public:
+    tPicture(int width, int height) : width_(width), height_(height) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;  // rows from the top
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        ReleaseDC(nullptr, screen);
+        if (dc_ != nullptr && bitmap_ != nullptr) old_ = SelectObject(dc_, bitmap_);
+    }
+    ~tPicture() {
+        if (old_ != nullptr) SelectObject(dc_, old_);
+        if (bitmap_ != nullptr) DeleteObject(bitmap_);
+        if (dc_ != nullptr) DeleteDC(dc_);
+    }
+    tPicture(const tPicture&) = delete;
+    tPicture& operator=(const tPicture&) = delete;
+
+    bool Ok() const { return old_ != nullptr && bits_ != nullptr; }
+    HDC Dc() const { return dc_; }
+    const uint8_t* Bits() const { return static_cast<const uint8_t*>(bits_); }
+    std::size_t Size() const { return std::size_t(width_) * std::size_t(height_) * 4; }
+
+    bool CopyScreen(const RECT& r) {
+        HDC screen = GetDC(nullptr);
+        const bool ok = BitBlt(dc_, 0, 0, width_, height_, screen, r.left, r.top, SRCCOPY) != 0;
+        ReleaseDC(nullptr, screen);
+        return ok;
+    }
+    // Nothing but black (what a copy of nothing gives).
+    bool Blank() const {
+        GdiFlush();
+        for (std::size_t i = 0; i < Size(); ++i)
+            if ((i & 3) != 3 && Bits()[i] != 0) return false;
+        return true;
+    }
+    // Whether both show the same colours.
+    bool Same(const tPicture& other) const {
+        GdiFlush();
+        if (Size() != other.Size()) return false;
+        for (std::size_t i = 0; i < Size(); i += 4)
+            if (std::memcmp(Bits() + i, other.Bits() + i, 3) != 0) return false;
+        return true;
+    }
+    friend void swap(tPicture& a, tPicture& b) noexcept {
+        std::swap(a.width_, b.width_);
+        std::swap(a.height_, b.height_);
+        std::swap(a.dc_, b.dc_);
+        std::swap(a.bitmap_, b.bitmap_);
+        std::swap(a.old_, b.old_);
+        std::swap(a.bits_, b.bits_);
+    }
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
 
 // The character a key types (Windows-1251; 0 none), as the operator's key
 // names mean it: none with Ctrl; Tab, Enter, Esc, Backspace and Space their
@@ -230,44 +304,27 @@ public:
         width = r.right - r.left;
         height = r.bottom - r.top;
         if (width <= 0 || height <= 0) return false;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;  // rows from the top
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        tPicture screenCopy(width, height), previous(width, height);
+        if (!screenCopy.Ok() || !previous.Ok()) return false;
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        // What the screen shows where the window is, once the screen has
+        // settled: under wine a window just shown or painted reaches the X
+        // screen only when the thread waits for messages, so the picture is
+        // taken after such a wait, once two copies in a row agree (at most
+        // kSettleMs; then the last copy).
         bool ok = false;
-        if (dc != nullptr && bitmap != nullptr) {
-            HGDIOBJ old = SelectObject(dc, bitmap);
-            const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
-            auto blank = [&] {
-                GdiFlush();
-                const auto* p = static_cast<const uint8_t*>(bits);
-                for (std::size_t i = 0; i < size; ++i)
-                    if ((i & 3) != 3 && p[i] != 0) return false;
-                return true;
-            };
-            // What the screen shows where the window is, once it has
-            // painted; where that gives nothing (the window hidden under
-            // another), the window draws itself into the picture.
-            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-            ok = BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != 0 && !blank();
-            if (!ok) ok = PrintWindow(h, dc, 0) != 0 && !blank();
-            if (ok) {
-                const auto* p = static_cast<const uint8_t*>(bits);
-                bgrx.assign(p, p + size);
-            }
-            SelectObject(dc, old);
+        for (DWORD waited = 0; waited < kSettleMs; waited += kSettleStepMs) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, kSettleStepMs, QS_ALLINPUT);  // takes no message
+            ok = screenCopy.CopyScreen(r) && !screenCopy.Blank();
+            if (!ok || (waited > 0 && screenCopy.Same(previous))) break;
+            swap(screenCopy, previous);
         }
-        if (bitmap != nullptr) DeleteObject(bitmap);
-        if (dc != nullptr) DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return ok;
+        // Where the screen gives nothing (the window hidden under another),
+        // the window draws itself into the picture.
+        if (!ok) ok = PrintWindow(h, screenCopy.Dc(), 0) != 0 && !screenCopy.Blank();
+        if (!ok) return false;
+        bgrx.assign(screenCopy.Bits(), screenCopy.Bits() + screenCopy.Size());
+        return true;
     }
 
     bool SendWindowMessage(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
