@@ -1,7 +1,6 @@
 // A Windows program that shows every control kind of the widget model
-// through the Win32 backend, and the plug-in's dialogs, for the pictures of
-// scripts/screenshots.sh and the input test under wine64 on a virtual X
-// screen.
+// through the Win32 backend, and the plug-in's dialogs, for the input test
+// under wine on a virtual X screen and for looking at a control by hand.
 //
 //   vx_control_gallery SHOW [ARG]
 //     gallery [PAGE]   the control gallery on page 0, 1 or 2 (the history)
