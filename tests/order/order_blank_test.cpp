@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> OpenedNumbers() const {
         std::vector<std::string> numbers;
         for (const auto& r : tariff.RequestsOf(tar::kOpOpenSession))
-            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + tar::open_session::kNumber));
+            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + offsetof(tSvcOpenSession, Number)));
         return numbers;
     }
 
@@ -143,8 +143,8 @@ TEST_F(OrderBlankTest, SetLocPhonesReopensTheAccountOnlyForAChangedFirstPhone) {
     EXPECT_EQ(OpenedNumbers(), (std::vector<std::string>{"111", "444"}));
     auto opened = tariff.RequestsOf(tar::kOpOpenSession).back().Record;
     RecordView rec(opened.data(), uint32_t(opened.size()));
-    EXPECT_EQ(rec.I32(tar::open_session::kChannel), -1);
-    EXPECT_DOUBLE_EQ(rec.Double(tar::open_session::kCallTime), Now());
+    EXPECT_EQ(rec.I32(offsetof(tSvcOpenSession, Channel)), -1);
+    EXPECT_DOUBLE_EQ(rec.Double(offsetof(tSvcOpenSession, CallTime)), Now());
 }
 
 TEST_F(OrderBlankTest, SetLocPhonesLeavesTheAccountAloneWhilePartyAHasACall) {
@@ -245,8 +245,8 @@ TEST_F(OrderBlankTest, DirectoryListsAreRefilledWithUpperCaseNamesAndIds) {
     tariff.On(tar::kOpListCurrencies, [](RecordView& rec) {
         const auto& s = dir::currencies::kSlots;
         rec.SetI32(s.CountOff, 1);
-        rec.SetI32(s.First + dir::currencies::kSlotId, 643);
-        rec.SetCharArray(s.First + dir::currencies::kSlotName, dir::currencies::kSlotNameSize, "руб"_cp);
+        rec.SetI32(s.First + offsetof(tSvcCurrency, Id), 643);
+        rec.SetCharArray(s.First + offsetof(tSvcCurrency, Name), sizeof(tSvcCurrency::Name), "руб"_cp);
         return FakeTariff::Reply{};
     });
     OrderBlank blank(kHostHandle, 0, 1, 0);

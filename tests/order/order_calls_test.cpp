@@ -60,7 +60,7 @@ protected:
         auto closes = tariff.RequestsOf(tar::kOpCloseService);
         if (closes.empty()) return -1;
         auto& bytes = closes.back().Record;
-        return RecordView(bytes.data(), uint32_t(bytes.size())).I32(tar::close_service::kCloseCode);
+        return RecordView(bytes.data(), uint32_t(bytes.size())).I32(offsetof(tSvcCloseService, CloseCode));
     }
 
     CallSwitch sw{host};
@@ -104,7 +104,7 @@ TEST_F(OrderCallsTest, AttachedCallANumberJoinsLocPhonesOnlyWhenNew) {
         auto opened = tariff.RequestsOf(tar::kOpOpenSession);
         ASSERT_FALSE(opened.empty());
         RecordView rec(opened.front().Record.data(), uint32_t(opened.front().Record.size()));
-        EXPECT_EQ(rec.I32(tar::open_session::kChannel), c.incoming ? 11 : -1);
+        EXPECT_EQ(rec.I32(offsetof(tSvcOpenSession, Channel)), c.incoming ? 11 : -1);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(OrderCallsTest, DetachedOrReleasedCallFinishesItsPartyOnce) {
         auto opened = tariff.RequestsOf(tar::kOpOpenSession);
         ASSERT_EQ(opened.size(), 2u);
         RecordView rec(opened.front().Record.data(), uint32_t(opened.front().Record.size()));
-        EXPECT_EQ(rec.CharArray(tar::open_session::kNumber, tar::open_session::kNumberSize), "777");
+        EXPECT_EQ(rec.CharArray(offsetof(tSvcOpenSession, Number), sizeof(tSvcOpenSession::Number)), "777");
     }
 }
 
@@ -367,7 +367,7 @@ TEST_F(OrderCallsTest, AnsweredCallAOpensTheAccountOfTheDialledNumberWhenItIsNot
     auto opened = [&] {
         std::vector<std::string> numbers;
         for (const auto& r : tariff.RequestsOf(tar::kOpOpenSession))
-            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + tar::open_session::kNumber));
+            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + offsetof(tSvcOpenSession, Number)));
         return numbers;
     };
     blank.LocPhones = "4957654321,4951112233";  // the first is dialled
@@ -406,8 +406,8 @@ TEST_F(OrderCallsTest, AnsweredCallBReplacesALeftOverServiceAndJoinsARunningTalk
     auto starts = tariff.RequestsOf(tar::kOpStartService);
     ASSERT_EQ(starts.size(), 1u);
     RecordView start(starts[0].Record.data(), uint32_t(starts[0].Record.size()));
-    EXPECT_EQ(start.Double(tar::start_service::kNowStamp), -1.0);
-    EXPECT_EQ(start.I32(tar::start_service::kChannel), 8);
+    EXPECT_EQ(start.Double(offsetof(tSvcStartService, NowStamp)), -1.0);
+    EXPECT_EQ(start.I32(offsetof(tSvcStartService, Channel)), 8);
     EXPECT_EQ(Sent(tar::kOpUpdateService), 2u);
     EXPECT_EQ(blank.TarServiceB->State, tState::Waiting);
     EXPECT_EQ(blank.TarServiceA->State, tState::Waiting);

@@ -34,7 +34,6 @@ constexpr vx_handle_t kCallA = 0x901;
 // Fields of the host's small records.
 constexpr uint32_t kValue = 9;             // int32 answers; the party letter of 0x3000E
 constexpr uint32_t kPartyCallHandle = 10;  // the call handle of 0x3000E
-constexpr uint32_t kCheckedNumber = 9;     // request 12: char[65] in
 constexpr uint32_t kNumberCode = 74;       // request 12: int32 out
 
 // An entry as the host reads it, written field by field at its offsets.
@@ -97,7 +96,7 @@ protected:
         answer(VX_REQ_GET_CALL_VALUE_0F, value0F);
         answer(VX_REQ_GET_CALL_VALUE_10, value10);
         host.On(VX_REQ_GET_NUMBER_CODE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            const std::string number = rec->CharArray(kCheckedNumber, tar::kNumberSize);
+            const std::string number = rec->CharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number));
             checked.push_back(number);
             auto known = numberCodes.find(number);
             if (known == numberCodes.end()) return false;

@@ -44,7 +44,6 @@ constexpr uint32_t kText = 13;            // text answers
 constexpr uint32_t kTextCapacity = 129;
 constexpr uint32_t kDialPresent = 9;      // 0x20015: 0 when an address follows
 constexpr uint32_t kDialEntry = 10;
-constexpr uint32_t kCheckedNumber = 9;    // request 12: char[65] in
 constexpr uint32_t kNumberCode = 74;      // request 12: int32 out
 
 // A call of a party as the host describes it.
@@ -94,11 +93,11 @@ protected:
             const Call* call = CallOf(h);
             if (call == nullptr || !call->Dial) return false;
             rec->SetByte(kDialPresent, 0);
-            std::memcpy(rec->Data() + kDialEntry, call->Dial->Bytes().data(), tDialAddress::kSize);
+            std::memcpy(rec->Data() + kDialEntry, call->Dial->Bytes().data(), sizeof(::tDialAddressEntry));
             return true;
         });
         host.On(VX_REQ_GET_NUMBER_CODE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto known = numberCodes.find(rec->CharArray(kCheckedNumber, tar::kNumberSize));
+            auto known = numberCodes.find(rec->CharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number)));
             if (known == numberCodes.end()) return false;
             rec->SetI32(kNumberCode, known->second);
             return true;
@@ -120,8 +119,8 @@ protected:
         std::vector<std::pair<std::string, int32_t>> out;
         for (const auto& r : tariff.RequestsOf(tar::kOpAnalyseNumber)) {
             RecordView rec(const_cast<uint8_t*>(r.Record.data()), uint32_t(r.Record.size()));
-            out.emplace_back(rec.CharArray(dir::analyse_number::kNumber, tar::kNumberSize),
-                             rec.I32(dir::analyse_number::kZone));
+            out.emplace_back(rec.CharArray(offsetof(tSvcAnalyseNumber, Number), sizeof(tSvcAnalyseNumber::Number)),
+                             rec.I32(offsetof(tSvcAnalyseNumber, Zone)));
         }
         return out;
     }
@@ -338,7 +337,7 @@ TEST_F(OrderNumbersTest, NumbersAreAnalysedInTheSessionsZoneAndForgottenWhenTheI
         tariff.ClearRequests();
         tariff.On(tar::kOpOpenSession, [&](RecordView& rec) {
             inputZone = c.zoneAfterOpening;  // the host moves the blank as the account opens
-            rec.SetI32(tar::open_session::kZoneId, 42);
+            rec.SetI32(offsetof(tSvcOpenSession, ZoneId), 42);
             return FakeTariff::Reply{};
         });
         std::string first, second, third;
@@ -358,15 +357,14 @@ TEST_F(OrderNumbersTest, AccountIsOpenedForANumberWithoutACall) {
     blank.OpenAccountByNumber("4951234");
     const auto opened = tariff.RequestsOf(tar::kOpOpenSession);
     ASSERT_EQ(opened.size(), 1u);
-    namespace os = tar::open_session;
-    const auto expected = test::ExpectedTarRecord(os::kSize, tar::kOpOpenSession, blank.GetServiceId(),
+    const auto expected = test::ExpectedTarRecord(sizeof(tSvcOpenSession), tar::kOpOpenSession, blank.GetServiceId(),
                                                   [](RecordView& v) {
-                                                      v.SetDouble(os::kCallTime, Now());
-                                                      v.SetI32(os::kCallValue, -1);
-                                                      v.SetI32(os::kChannel, -1);
-                                                      v.SetCharArray(os::kNumber, os::kNumberSize, "4951234");
-                                                      v.SetI32(os::kSetting4, 7);
-                                                      v.SetI32(os::kCallValue2, -1);
+                                                      v.SetDouble(offsetof(tSvcOpenSession, CallTime), Now());
+                                                      v.SetI32(offsetof(tSvcOpenSession, CallValue), -1);
+                                                      v.SetI32(offsetof(tSvcOpenSession, Channel), -1);
+                                                      v.SetCharArray(offsetof(tSvcOpenSession, Number), sizeof(tSvcOpenSession::Number), "4951234");
+                                                      v.SetI32(offsetof(tSvcOpenSession, Setting4), 7);
+                                                      v.SetI32(offsetof(tSvcOpenSession, CallValue2), -1);
                                                   });
     EXPECT_TRUE(test::SameRecord(opened[0].Record, expected));
 }
@@ -385,7 +383,7 @@ TEST_F(OrderNumbersTest, PlaceIsLookedUpByCodeOncePerBlank) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].BaseIndex, blank.GetBaseIndex());
     RecordView rec(asked[0].Record.data(), uint32_t(asked[0].Record.size()));
-    EXPECT_EQ(rec.CharArray(dir::find_destination::kKey, dir::find_destination::kKeySize), "8495");
+    EXPECT_EQ(rec.CharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key)), "8495");
 
     blank.DestCode = "812";  // too late: the look-up is not made again
     blank.PlaceLookup();

@@ -349,8 +349,8 @@ TEST_F(OrderStatusTest, CanExecuteNamesTheNumberThatCannotBePriced) {
     MakeExecutable();
     // Party B is priced, party A is not.
     tariff.On(tar::kOpQueryCost, [](RecordView& rec) {
-        if (rec.CharArray(tar::query_cost::kNumber, tar::kNumberSize) == "111") return FakeTariff::Reply{1, 6};
-        rec.SetI64(tar::query_cost::kCost, 2 * kUnit);
+        if (rec.CharArray(offsetof(tSvcQueryCost, Number), sizeof(tSvcQueryCost::Number)) == "111") return FakeTariff::Reply{1, 6};
+        rec.SetI64(offsetof(tSvcQueryCost, Cost), 2 * kUnit);
         return FakeTariff::Reply{};
     });
     blank->OrderedDuration = 60;

@@ -36,7 +36,7 @@ protected:
     void HostScribbles(int32_t length) {
         host.On(VX_REQ_SERVICE_OPERATION, [length](vx_handle_t, RecordView* rec, int32_t*) {
             rec->Fill(13, rec->Size() - 13, 0);
-            rec->SetU32(13 + tar::kSize, 5000);
+            rec->SetU32(13 + offsetof(tSvcHeader, Size), 5000);
             rec->SetI32(13 + kField, 77);
             rec->SetI32(9, length);
             return true;
@@ -92,7 +92,7 @@ TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
         EXPECT_EQ(Send(inPlace, tar::kOpQueryCost, rec, &code), 5);
         EXPECT_EQ(code, 0x0300000A);
         EXPECT_EQ(rec.View().I32(kField + 4), 99);
-        EXPECT_EQ(rec.View().U32(tar::kSize), kRecSizeUsed);
+        EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), kRecSizeUsed);
     }
 }
 
@@ -101,14 +101,14 @@ TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
 TEST_F(TarRequestTest, InPlaceARecordCutShortIsSentAtItsSize) {
     FakeTariff tariff(host);
     tTarRequest rec = MakeRecord();
-    rec.View().SetU32(tar::kSize, 52);
+    rec.View().SetU32(offsetof(tSvcHeader, Size), 52);
     rec.View().SetByte(52, 0x5A);
     SendTarRequest(tar::kOpQueryCost, rec, kId);
     auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].Record.size(), 52u + 14);
     EXPECT_EQ(sent[0].Record[13 + 52], 0);
-    EXPECT_EQ(rec.View().U32(tar::kSize), 52u);
+    EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), 52u);
     EXPECT_EQ(rec.View().Byte(52), 0x5A);
 }
 
@@ -136,8 +136,8 @@ TEST_F(TarRequestTest, InPlaceTheHeaderPastAShortAnswerStaysAsSent) {
         int32_t code = -1;
         EXPECT_EQ(SendTarRequest(5, rec, kId, &code), c.result);
         EXPECT_EQ(code, c.code);
-        EXPECT_EQ(rec.View().U32(tar::kSize), kRecSizeUsed);
-        EXPECT_EQ(rec.View().I32(tar::kOperation), c.length >= 8 ? 0 : 5);
+        EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), kRecSizeUsed);
+        EXPECT_EQ(rec.View().I32(offsetof(tSvcHeader, Operation)), c.length >= 8 ? 0 : 5);
         EXPECT_EQ(rec.View().I32(kField), 77);  // the host's, whatever it reports
     }
 }
@@ -164,7 +164,7 @@ TEST_F(TarRequestTest, FailuresGiveTheirResultAndErrorCode) {
         {"Size beyond the buffer",
          [](int32_t* c) {
              tTarRequest rec(kRecSizeUsed);
-             rec.View().SetU32(tar::kSize, kRecSizeUsed + 1);
+             rec.View().SetU32(offsetof(tSvcHeader, Size), kRecSizeUsed + 1);
              return SendTarRequest(5, rec.View(), kId, c);
          },
          3, 1, 0},
@@ -203,7 +203,7 @@ TEST_F(TarRequestTest, FailuresGiveTheirResultAndErrorCode) {
         {"Size beyond the buffer in place",
          [](int32_t* c) {
              tTarRequest rec(kRecSizeUsed);
-             rec.View().SetU32(tar::kSize, kRecSizeUsed + 1);
+             rec.View().SetU32(offsetof(tSvcHeader, Size), kRecSizeUsed + 1);
              return SendTarRequest(5, rec, kId, c);
          },
          3, 1, 0},
@@ -256,7 +256,7 @@ TEST_F(TarRequestTest, CopyBackIsBoundedByTheRecord) {
         int32_t result = SendTarRequest(5, RecordView(buffer.data(), uint32_t(buffer.size())), kId);
         EXPECT_EQ(result, c.result);
         RecordView view(buffer.data(), uint32_t(buffer.size()));
-        EXPECT_EQ(view.U32(tar::kSize), kRecSizeUsed);
+        EXPECT_EQ(view.U32(offsetof(tSvcHeader, Size)), kRecSizeUsed);
         EXPECT_EQ(view.I32(kField), c.length >= int32_t(kRecSizeUsed) ? 77 : 0);
         for (uint32_t i = kRecSizeUsed; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xEE) << i;
     }

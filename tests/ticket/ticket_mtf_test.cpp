@@ -29,7 +29,6 @@ namespace {
 
 using test::FakeHost;
 using test::FakeTariff;
-namespace tb = tar::ticket_block;
 
 constexpr vx_handle_t kBlankHandle = 0x700;
 constexpr int32_t kRub = 643;
@@ -127,8 +126,8 @@ protected:
     TicketTest() {
         tariff.On(tar::kOpListSalePlaces, [](RecordView& rec) {
             RecordView entry = SlotView(rec, tar::sale_places::kSlots, 0);
-            entry.SetI32(tar::sale_places::kId, kPlaceId);
-            entry.SetCharArray(tar::sale_places::kName, tar::sale_places::kNameSize, "PLACE");
+            entry.SetI32(offsetof(tSvcSalePlace, Id), kPlaceId);
+            entry.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), "PLACE");
             rec.SetI32(tar::sale_places::kSlots.CountOff, 1);
             return FakeTariff::Reply{};
         });
@@ -153,23 +152,23 @@ protected:
 
     void AnswerAuthorize(const TicketAnswer& a) {
         tariff.On(tar::kOpAuthorizeTicket, [a](RecordView& rec) {
-            RecordView block(rec.Bytes(tar::authorize_ticket::kBlock, tb::kLength).data(), tb::kLength);
-            block.SetI32(tb::kNumber, a.Number);
-            block.SetDouble(tb::kSaleDate, a.SaleDate);
-            block.SetI32(tb::kSalePlaceId, a.PlaceId);
-            block.SetCharArray(tb::kDefaultDest, tb::kDefaultDestSize, a.Dest);
-            block.SetCharArray(tb::kDefaultLocName, tb::kDefaultLocNameSize, a.LocName);
-            block.SetCharArray(tb::kDefaultServices, tb::kDefaultServicesSize, a.Services);
+            RecordView block(rec.Bytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock)).data(), sizeof(tSvcTicketBlock));
+            block.SetI32(offsetof(tSvcTicketBlock, Number), a.Number);
+            block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), a.SaleDate);
+            block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), a.PlaceId);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest), a.Dest);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName), a.LocName);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices), a.Services);
             return FakeTariff::Reply{};
         });
     }
     // The host echoes the ticket it was given.
     void AnswerAuthorizeEcho(const TicketAnswer& defaults = {}) {
         tariff.On(tar::kOpAuthorizeTicket, [defaults](RecordView& rec) {
-            RecordView block(rec.Bytes(tar::authorize_ticket::kBlock, tb::kLength).data(), tb::kLength);
-            block.SetCharArray(tb::kDefaultDest, tb::kDefaultDestSize, defaults.Dest);
-            block.SetCharArray(tb::kDefaultLocName, tb::kDefaultLocNameSize, defaults.LocName);
-            block.SetCharArray(tb::kDefaultServices, tb::kDefaultServicesSize, defaults.Services);
+            RecordView block(rec.Bytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock)).data(), sizeof(tSvcTicketBlock));
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest), defaults.Dest);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName), defaults.LocName);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices), defaults.Services);
             return FakeTariff::Reply{};
         });
     }
@@ -209,14 +208,14 @@ protected:
         std::vector<int32_t> modes;
         for (const auto& r : tariff.RequestsOf(tar::kOpAuthorizeTicket))
             modes.push_back(RecordView(const_cast<uint8_t*>(r.Record.data()), uint32_t(r.Record.size()))
-                                .I32(tar::authorize_ticket::kMode));
+                                .I32(offsetof(tSvcAuthorizeTicket, Mode)));
         return modes;
     }
     std::vector<int64_t> CashSent() const {
         std::vector<int64_t> amounts;
         for (const auto& r : tariff.RequestsOf(tar::kOpAddCash))
             amounts.push_back(RecordView(const_cast<uint8_t*>(r.Record.data()), uint32_t(r.Record.size()))
-                                  .I64(tar::add_cash::kAmount));
+                                  .I64(offsetof(tSvcAddCash, Amount)));
         return amounts;
     }
     uint8_t State() const { return blank->TicketSession()->AccountState; }
@@ -382,11 +381,11 @@ TEST_F(TicketTest, AuthorizationSendsTheTicketAndKeepsTheHostsIdentity) {
     auto sent = tariff.RequestsOf(tar::kOpAuthorizeTicket);
     ASSERT_EQ(sent.size(), 1u);
     RecordView rec(sent[0].Record.data(), uint32_t(sent[0].Record.size()));
-    EXPECT_EQ(rec.Double(tar::authorize_ticket::kNow), now);
-    EXPECT_EQ(rec.I32(tar::authorize_ticket::kKindId), 1);
-    EXPECT_EQ(rec.I32(tar::authorize_ticket::kBlock + tb::kNumber), 5);
-    EXPECT_EQ(rec.Double(tar::authorize_ticket::kBlock + tb::kSaleDate), saleDate);
-    EXPECT_EQ(rec.I32(tar::authorize_ticket::kBlock + tb::kSalePlaceId), kPlaceId);
+    EXPECT_EQ(rec.Double(offsetof(tSvcAuthorizeTicket, Now)), now);
+    EXPECT_EQ(rec.I32(offsetof(tSvcAuthorizeTicket, KindId)), 1);
+    EXPECT_EQ(rec.I32(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, Number)), 5);
+    EXPECT_EQ(rec.Double(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, SaleDate)), saleDate);
+    EXPECT_EQ(rec.I32(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, SalePlaceId)), kPlaceId);
     EXPECT_EQ(blank->TicketSession()->TicketNumber, 77);
     // The host answered another ticket than the blank's.
     EXPECT_TRUE(blank->AccountChanged());
@@ -401,7 +400,7 @@ TEST_F(TicketTest, FirstSuccessPrefillsByCodeLookedUpWithThePrefix) {
     // The session dropped the prefix; the look-up puts it back.
     ASSERT_EQ(tariff.RequestsOf(tar::kOpFindDestinations).size(), 1u);
     const auto find = tariff.RequestsOf(tar::kOpFindDestinations)[0].Record;
-    EXPECT_STREQ(reinterpret_cast<const char*>(find.data() + dir::find_destination::kKey), "8495");
+    EXPECT_STREQ(reinterpret_cast<const char*>(find.data() + offsetof(tSvcFindDestination, Key)), "8495");
     EXPECT_EQ(blank->DestCode, "495");
     EXPECT_EQ(blank->DestPlace, "МОСКВА"_cp);
     EXPECT_EQ(blank->PlacePhonesVrm + "|" + blank->PlacePhonesSpr + "|" + blank->PlacePhonesTeh + "|" +
@@ -585,7 +584,7 @@ TEST_F(TicketTest, AddMoneyAsksTheOperatorAndAddsWhatWasEntered) {
     EXPECT_EQ(dialogs->CashAsked[0], (std::pair<double, std::string>{12.5, "RUB"}));
     EXPECT_EQ(CashSent(), std::vector<int64_t>{72500});
     auto sent = tariff.RequestsOf(tar::kOpAddCash)[0].Record;
-    EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent.data()), uint32_t(sent.size())).I32(tar::add_cash::kCurrencyId),
+    EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent.data()), uint32_t(sent.size())).I32(offsetof(tSvcAddCash, CurrencyId)),
               kRub);
     EXPECT_EQ(host.RequestsWithCode(VX_REQ_SAVE_BLANK).size(), 1u);
 

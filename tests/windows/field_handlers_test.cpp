@@ -287,7 +287,7 @@ TEST_F(FieldHandlersTest, TheCodeIsLookedUpAfterTheHostsPrefixAndReportedWithAnE
         ASSERT_EQ(tariff.RequestsOf(tar::kOpFindDestinations).size(), 1u);
         std::vector<uint8_t> record = tariff.Requests()[0].Record;
         RecordView sent(record.data(), uint32_t(record.size()));
-        EXPECT_EQ(sent.CharArray(dir::find_destination::kKey, dir::find_destination::kKeySize),
+        EXPECT_EQ(sent.CharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key)),
                   std::string("0") + c.code);
         EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(blank->DestPlace, c.place);
@@ -313,7 +313,7 @@ protected:
             tDialAddress a;
             a.SetServicePhone(servicePhone);
             rec->SetByte(9, 0);
-            for (uint32_t i = 0; i < tDialAddress::kSize; ++i) rec->SetByte(10 + i, a.Bytes()[i]);
+            for (uint32_t i = 0; i < sizeof(::tDialAddressEntry); ++i) rec->SetByte(10 + i, a.Bytes()[i]);
             return true;
         });
         host.On(VX_REQ_GET_CALL_CHANNEL, [this](vx_handle_t, RecordView* rec, int32_t*) {
@@ -372,7 +372,7 @@ TEST_F(CallBTest, ADiallingCallBIsDroppedWhenThePlaceChanges) {
         auto sent = host.RequestsWithCode(VX_REQ_SET_CALL_DIAL_ADDRESS);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Handle, kCallBHost);
-        tDialAddress entry = tDialAddress::FromBytes({sent[0].Record.data() + 10, tDialAddress::kSize});
+        tDialAddress entry = tDialAddress::FromBytes({sent[0].Record.data() + 10, sizeof(::tDialAddressEntry)});
         EXPECT_EQ(entry.Number(), "84951234567");
         ASSERT_EQ(Count(VX_REQ_SET_CALL_VALUE_18), 1u);
         EXPECT_EQ(host.RequestsWithCode(VX_REQ_SET_CALL_VALUE_18)[0].Record[9], 0);
@@ -408,9 +408,9 @@ protected:
             namespace ss = dir::search_subscribers;
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 RecordView slot = SlotView(rec, ss::kSlots, int32_t(i));
-                slot.SetCharArray(ss::kSlotName, 101, rows[i][1]);
-                slot.SetCharArray(ss::kSlotPhone, 65, rows[i][0]);
-                slot.SetCharArray(ss::kSlotStreet, 101, rows[i][2]);
+                slot.SetCharArray(offsetof(tSvcSubscriber, Name), 101, rows[i][1]);
+                slot.SetCharArray(offsetof(tSvcSubscriber, Phone), 65, rows[i][0]);
+                slot.SetCharArray(offsetof(tSvcSubscriber, Street), 101, rows[i][2]);
             }
             rec.SetI32(ss::kSlots.CountOff, int32_t(rows.size()));
             return FakeTariff::Reply{};
