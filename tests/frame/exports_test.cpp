@@ -120,7 +120,7 @@ TEST(HostChannel, PassesKindHandleCodeAndRecordAndReadsTheLowByte) {
         *code = 0;
         return true;
     });
-    OutRecord rec(21);
+    OutRecord rec(sizeof(tReqSetting));
     rec.View().SetI32(offsetof(tReqSetting, Number), 101);
     int32_t code = -1;
     EXPECT_TRUE(SendHostRequest(0x1234, VX_REQ_GET_HOST_SETTING, rec.Data(), &code));

@@ -56,7 +56,7 @@ protected:
         zones = std::move(answers);
         host.On(VX_REQ_QUERY_INPUT_ZONE, [this](vx_handle_t, RecordView* rec, int32_t*) {
             if (zones.empty()) return false;
-            rec->SetI32(9, zones.size() > 1 ? zones[zoneAsked] : zones.front());
+            rec->SetI32(offsetof(tReqValue, Value), zones.size() > 1 ? zones[zoneAsked] : zones.front());
             if (zoneAsked + 1 < zones.size()) ++zoneAsked;
             return true;
         });
@@ -149,8 +149,8 @@ TEST_F(OrderBlankTest, SetLocPhonesReopensTheAccountOnlyForAChangedFirstPhone) {
 
 TEST_F(OrderBlankTest, SetLocPhonesLeavesTheAccountAloneWhilePartyAHasACall) {
     host.On(VX_REQ_GET_PARTY_CALL, [](vx_handle_t, RecordView* rec, int32_t*) {
-        if (rec->Byte(9) != 'A') return false;
-        rec->SetU32(10, 0x900);
+        if (rec->Byte(offsetof(tReqPartyCall, Letter)) != 'A') return false;
+        rec->SetU32(offsetof(tReqPartyCall, Call), 0x900);
         return true;
     });
     OrderBlank blank(kHostHandle, 0, 1, 0);
@@ -388,12 +388,12 @@ TEST(TicketKind, IsAnOrderBlankEndToEnd) {
     EXPECT_EQ(ticket->Message, "\r\nвторой\r\n"_cp);
     EXPECT_EQ(ticket->FullSumm, 15000);
 
-    std::vector<uint8_t> rec = test::MakeRecord(13 + 4096);
-    RecordView(rec.data(), uint32_t(rec.size())).SetI32(9, 4096);
+    std::vector<uint8_t> rec = test::MakeRecord(offsetof(tMsgSaveText, Text) + 4096);
+    RecordView(rec.data(), uint32_t(rec.size())).SetI32(offsetof(tMsgSaveText, Length), 4096);
     auto result = test::Send(handle, VX_MSG_BLANK_SAVE_TO_BUFFER, &rec);
     ASSERT_TRUE(result.Result);
-    const int32_t length = RecordView(rec.data(), uint32_t(rec.size())).I32(9);
-    const std::string saved(reinterpret_cast<const char*>(rec.data() + 13), std::size_t(length));
+    const int32_t length = RecordView(rec.data(), uint32_t(rec.size())).I32(offsetof(tMsgSaveText, Length));
+    const std::string saved(reinterpret_cast<const char*>(rec.data() + offsetof(tMsgSaveText, Text)), std::size_t(length));
     for (std::string_view line : {"\r\n5=Москва\r\n"_cp, "\r\n17.Count=2\r\n17.1=второй\r\n"_cp,
                                   std::string_view("\r\n23=1.50000\r\n")})
         EXPECT_NE(saved.find(line), std::string::npos) << line;

@@ -293,7 +293,7 @@ TEST_F(OrderCallsTest, CallAChangeDuringATalkReleasesItWithBsServiceWhenAMinuteC
     // per case, so no answer is remembered from the case before.
     std::string hostNumber;
     host.On(VX_REQ_QUERY_NUMBER_A, [&](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, hostNumber);
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), hostNumber);
         return true;
     });
     for (const Case& c : cases) {
@@ -324,11 +324,11 @@ TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
     const TDateTime connTime = EncodeDateTime(2017, 6, 2, 10, 14, 0);
     host.On(VX_REQ_GET_CALL_CONNECTION_DATA, [&](vx_handle_t call, RecordView* rec, int32_t*) {
         const int32_t mark = call == kCallA ? 0x0A00 : 0x0B00;
-        rec->SetI32(9, mark + 1);   // ConnNumber2: not sent
-        rec->SetI32(13, mark + 2);  // ConnNumber
-        rec->SetI32(17, mark + 3);  // ConnValue, low half
-        rec->SetI32(21, mark + 4);  // ConnValue, high half
-        rec->SetDouble(25, connTime + (call == kCallA ? 0 : 1));
+        rec->SetI32(offsetof(tReqConnectionData, Number2), mark + 1);   // ConnNumber2: not sent
+        rec->SetI32(offsetof(tReqConnectionData, Number), mark + 2);  // ConnNumber
+        rec->SetI32(offsetof(tReqConnectionData, ValueLow), mark + 3);  // ConnValue, low half
+        rec->SetI32(offsetof(tReqConnectionData, ValueHigh), mark + 4);  // ConnValue, high half
+        rec->SetDouble(offsetof(tReqConnectionData, Time), connTime + (call == kCallA ? 0 : 1));
         return true;
     });
     for (const bool partyA : {true, false}) {
@@ -346,11 +346,12 @@ TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
         std::vector<uint8_t> bytes = closes[0].Record;
         RecordView close(bytes.data(), uint32_t(bytes.size()));
         const int32_t mark = partyA ? 0x0A00 : 0x0B00;
-        EXPECT_EQ(close.I32(1129), mark + 3);
-        EXPECT_EQ(close.I32(1133), mark + 4);
-        EXPECT_EQ(close.Double(1137), connTime + (partyA ? 0 : 1));
-        EXPECT_EQ(close.I32(1145), mark + 2);
-        for (uint32_t at = 1149; at < 1165; ++at) EXPECT_EQ(close.Byte(at), 0) << at;
+        EXPECT_EQ(close.I32(offsetof(tSvcCloseService, ConnValueLow)), mark + 3);
+        EXPECT_EQ(close.I32(offsetof(tSvcCloseService, ConnValueHigh)), mark + 4);
+        EXPECT_EQ(close.Double(offsetof(tSvcCloseService, ConnTime)), connTime + (partyA ? 0 : 1));
+        EXPECT_EQ(close.I32(offsetof(tSvcCloseService, ConnNumber)), mark + 2);
+        for (uint32_t at = 0; at < sizeof(tSvcCloseService::Tail); ++at)
+            EXPECT_EQ(close.Byte(offsetof(tSvcCloseService, Tail) + at), 0) << at;
     }
 }
 
@@ -361,7 +362,7 @@ TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
 TEST_F(OrderCallsTest, AnsweredCallAOpensTheAccountOfTheDialledNumberWhenItIsNotTheHosts) {
     std::string hostNumber;
     host.On(VX_REQ_QUERY_NUMBER_A, [&](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, hostNumber);
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), hostNumber);
         return true;
     });
     auto opened = [&] {

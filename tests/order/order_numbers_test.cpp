@@ -37,15 +37,6 @@ const auto& kOrderClass = OrderBlank::KindClass();
 
 constexpr vx_handle_t kBlankHandle = 0x700;
 
-// Fields of the host's small records.
-constexpr uint32_t kValue = 9;            // int32 answers; the party letter of 0x3000E
-constexpr uint32_t kPartyCallHandle = 10; // the call handle of 0x3000E
-constexpr uint32_t kText = 13;            // text answers
-constexpr uint32_t kTextCapacity = 129;
-constexpr uint32_t kDialPresent = 9;      // 0x20015: 0 when an address follows
-constexpr uint32_t kDialEntry = 10;
-constexpr uint32_t kNumberCode = 74;      // request 12: int32 out
-
 // A call of a party as the host describes it.
 struct Call {
     bool Incoming = false;
@@ -69,15 +60,15 @@ protected:
     OrderNumbersTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {
         settings.Numbers[req::kSettingSessionValue.Number] = 0;
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            const char party = static_cast<char>(rec->Byte(kValue));
-            rec->SetU32(kPartyCallHandle, calls.count(party) != 0 ? CallHandle(party) : 0);
+            const char party = static_cast<char>(rec->Byte(offsetof(tReqPartyCall, Letter)));
+            rec->SetU32(offsetof(tReqPartyCall, Call), calls.count(party) != 0 ? CallHandle(party) : 0);
             return true;
         });
         auto answerInt = [this](int32_t code, auto value) {
             host.On(code, [this, value](vx_handle_t h, RecordView* rec, int32_t*) {
                 const Call* call = CallOf(h);
                 if (call == nullptr) return false;
-                rec->SetI32(kValue, value(*call));
+                rec->SetI32(offsetof(tReqValue, Value), value(*call));
                 return true;
             });
         };
@@ -86,24 +77,24 @@ protected:
         host.On(VX_REQ_GET_CALL_NUMBER, [this](vx_handle_t h, RecordView* rec, int32_t*) {
             const Call* call = CallOf(h);
             if (call == nullptr) return false;
-            rec->SetCharArray(kText, kTextCapacity, call->Number);
+            rec->SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), call->Number);
             return true;
         });
         host.On(VX_REQ_GET_CALL_DIAL_ADDRESS, [this](vx_handle_t h, RecordView* rec, int32_t*) {
             const Call* call = CallOf(h);
             if (call == nullptr || !call->Dial) return false;
-            rec->SetByte(kDialPresent, 0);
-            std::memcpy(rec->Data() + kDialEntry, call->Dial->Bytes().data(), sizeof(::tDialAddressEntry));
+            rec->SetByte(offsetof(tReqDialAddress, Flag), 0);
+            std::memcpy(rec->Data() + offsetof(tReqDialAddress, Entry), call->Dial->Bytes().data(), sizeof(::tDialAddressEntry));
             return true;
         });
         host.On(VX_REQ_GET_NUMBER_CODE, [this](vx_handle_t, RecordView* rec, int32_t*) {
             auto known = numberCodes.find(rec->CharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number)));
             if (known == numberCodes.end()) return false;
-            rec->SetI32(kNumberCode, known->second);
+            rec->SetI32(offsetof(tReqNumberCode, Code), known->second);
             return true;
         });
         host.On(VX_REQ_QUERY_INPUT_ZONE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(kValue, inputZone);
+            rec->SetI32(offsetof(tReqValue, Value), inputZone);
             return true;
         });
     }

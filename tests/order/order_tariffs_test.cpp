@@ -61,8 +61,8 @@ class OrderTariffsTest : public test::OrderHostTest {
 protected:
     OrderTariffsTest() {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto it = calls.find(char(rec->Byte(9)));
-            rec->SetU32(10, it != calls.end() ? it->second.Handle : 0);
+            auto it = calls.find(char(rec->Byte(offsetof(tReqPartyCall, Letter))));
+            rec->SetU32(offsetof(tReqPartyCall, Call), it != calls.end() ? it->second.Handle : 0);
             return true;
         });
         auto answer = [this](auto write) {
@@ -73,10 +73,10 @@ protected:
             };
         };
         host.On(VX_REQ_GET_CALL_NUMBER, answer([](const SwitchCall& c, RecordView& r) {
-                    r.SetCharArray(13, 129, c.Number);
+                    r.SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), c.Number);
                 }));
-        host.On(VX_REQ_GET_CALL_CHANNEL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Channel); }));
-        host.On(VX_REQ_IS_INCOMING_CALL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Incoming); }));
+        host.On(VX_REQ_GET_CALL_CHANNEL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Channel); }));
+        host.On(VX_REQ_IS_INCOMING_CALL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Incoming); }));
         host.On(VX_REQ_SET_CALL_VALUE_18, answer([](const SwitchCall&, RecordView&) {}));
         blank.TarSession->AccountState = 2;
         blank.NumberA = "111";
@@ -479,7 +479,7 @@ TEST_F(OrderTariffsTest, StartingAPartyReportsWhatStandsInTheWay) {
 
     calls['A'] = {0x900, "111", 5, false};
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 33);
+        rec->SetI32(offsetof(tReqValue, Value), 33);
         return true;
     });
     tariff.SetErrorText(0, 33, "no rate");
@@ -555,7 +555,7 @@ TEST_F(OrderTariffsTest, FinalPricingOfBNeedsAnActiveAccountAndAWorkingService) 
 
     blank.StateAfterAuthorize = 2;
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 8);
+        rec->SetI32(offsetof(tReqValue, Value), 8);
         return true;
     });
     tariff.SetErrorText(0, 8, "start refused");
@@ -595,7 +595,7 @@ TEST_F(OrderTariffsTest, ServicesAloneArePricedOnlyWhenBWasNeverPriced) {
 // answer is false, so the annulment does not go ahead.
 TEST_F(OrderTariffsTest, ServicesWithoutAPriceTakeTheSessionsErrorAndRefuse) {
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 0x0300000B);
+        rec->SetI32(offsetof(tReqValue, Value), 0x0300000B);
         return true;
     });
     tariff.SetErrorText(0, 0x0300000B, "Нет тарифа на услугу"_cp.data());

@@ -145,8 +145,8 @@ vx_bool_t VX_STDCALL ReentrantHost::ProcessMessage(vx_handle_t handle, uint32_t 
     if (blankMessage || creating) self->inWork_.pop_back();
     if (creating && (result & 0xFF) != 0 && rec != nullptr) {
         RecordView view = RecordView::OfRecord(rec);
-        constexpr uint32_t kBlankHandle = offsetof(tMsgCreateBlank, BlankHandle);
-        if (view.Contains(kBlankHandle, sizeof(vx_handle_t))) self->lastBlank_ = view.U32(kBlankHandle);
+        if (view.Contains(offsetof(tMsgCreateBlank, BlankHandle), sizeof(vx_handle_t)))
+            self->lastBlank_ = view.U32(offsetof(tMsgCreateBlank, BlankHandle));
     }
     return result;
 }

@@ -76,11 +76,11 @@ TEST_F(TarSessionTest, CallTimeNotPositiveIsSentAsNow) {
 
 TEST_F(TarSessionTest, UntilASessionOpensZoneAndNumberComeFromTheBlank) {
     host.On(VX_REQ_QUERY_INPUT_ZONE, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 5);
+        rec->SetI32(offsetof(tReqValue, Value), 5);
         return true;
     });
     host.On(VX_REQ_QUERY_NUMBER_A, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, "3432000000");
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), "3432000000");
         return true;
     });
     tariff.Fail(tar::kOpOpenSession, 0x03000005);
@@ -98,7 +98,7 @@ TEST_F(TarSessionTest, UntilASessionOpensZoneAndNumberComeFromTheBlank) {
 
 TEST_F(TarSessionTest, LastErrorTextAsksForTheBlanksServiceError) {
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 0x0300000D);
+        rec->SetI32(offsetof(tReqValue, Value), 0x0300000D);
         return true;
     });
     tariff.SetErrorText(3, 0x0300000D, std::string("Счёт закрыт"_cp));
@@ -146,10 +146,10 @@ TEST_F(TarSessionTest, ReadAccountCopiesNoMoreThanTheCallerRecordHolds) {
         uint32_t buffer;      // the bytes it really has
         uint32_t copied;
     };
-    for (const Case c : {Case{109, 120, 109}, Case{60, 120, 60}, Case{500, 80, 80}}) {
+    for (const Case c : {Case{sizeof(tSvcAccount), 120, sizeof(tSvcAccount)}, Case{60, 120, 60}, Case{500, 80, 80}}) {
         SCOPED_TRACE(c.callerSize);
         std::vector<uint8_t> mine(c.buffer, 0xEE);
-        RecordView(mine.data(), c.buffer).SetU32(0, c.callerSize);
+        RecordView(mine.data(), c.buffer).SetU32(offsetof(tSvcHeader, Size), c.callerSize);
         ASSERT_TRUE(tar.ReadAccount(mine));
         EXPECT_EQ(std::memcmp(mine.data(), tar.AccountData.data(), c.copied), 0);
         for (uint32_t i = c.copied; i < c.buffer; ++i) ASSERT_EQ(mine[i], 0xEE) << i;
@@ -194,9 +194,11 @@ TEST_F(TarSessionTest, ListServicesFillsTheListWithPackedValues) {
 
     auto expected = test::ExpectedTarRecord(sizeof(tSvcListServices), tar::kOpListServices, kId, [](RecordView& v) {
         v.SetI32(offsetof(tSvcListServices, KindId), 1);
-        v.SetI32(52, 100);
-        v.SetI32(56, 60);
-        for (uint32_t i = 0; i < 100; ++i) v.SetI32(60 + 76 * i, 76);
+        v.SetI32(offsetof(tSvcListServices, Count), 100);
+        v.SetI32(offsetof(tSvcListServices, FirstOffset), offsetof(tSvcListServices, Entries));
+        for (uint32_t i = 0; i < 100; ++i)
+            v.SetI32(offsetof(tSvcListServices, Entries) + sizeof(tSvcServiceEntry) * i + offsetof(tSvcServiceEntry, Size),
+                     sizeof(tSvcServiceEntry));
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpListServices), expected));
 
@@ -215,11 +217,11 @@ TEST_F(TarSessionTest, ListServicesIsBoundedByTheEntriesOffered) {
         for (int32_t i = 0; i < 100; ++i) {
             RecordView entry = SlotView(rec, ls::kSlots, i);
             entry.Fill(offsetof(tSvcServiceEntry, Name), sizeof(tSvcServiceEntry::Name), 'N');
-            entry.Fill(20, 4, 'z');  // the unused bytes after the name
+            entry.Fill(offsetof(tSvcServiceEntry, Unused2), sizeof(tSvcServiceEntry::Unused2), 'z');  // after the name
             entry.Fill(offsetof(tSvcServiceEntry, Control), sizeof(tSvcServiceEntry::Control), '@');
-            entry.Fill(72, 4, '!');  // and after the control text
+            entry.Fill(offsetof(tSvcServiceEntry, Unused3), sizeof(tSvcServiceEntry::Unused3), '!');  // after the control text
         }
-        rec.SetI32(52, 150);
+        rec.SetI32(offsetof(tSvcListServices, Count), 150);
         return FakeTariff::Reply{};
     });
     StringList list;

@@ -201,7 +201,7 @@ protected:
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
         for (const auto& r : host.RequestsWithCode(VX_REQ_SHOW_MESSAGE))
-            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + 13));
+            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + offsetof(tReqShowMessage, Text)));
         return texts;
     }
     std::vector<int32_t> ModesAsked() const {
@@ -611,7 +611,7 @@ TEST_F(TicketTest, AddCashActivatesTheAccountFirstAndReportsAFailure) {
     tariff.ClearRequests();
     tariff.Fail(tar::kOpAddCash, 0x0300000D);
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 0x0300000D);
+        rec->SetI32(offsetof(tReqValue, Value), 0x0300000D);
         return true;
     });
     tariff.SetErrorText(0, 0x0300000D, "Счёт закрыт"_cp.data());
@@ -723,17 +723,18 @@ TEST_F(TicketTest, ClosingExternallyArchivesThenSendsTheCloseRequest) {
     auto sent = host.RequestsWithCode(VX_REQ_CLOSE_TICKET);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Handle, 0u);
-    std::vector<uint8_t> expected(251, 0);
-    RecordView v(expected.data(), 251);
-    v.SetI32(0, 251);
-    v.SetCharArray(9, 65, "CloseTicket");
-    v.SetI32(78, 1);
-    v.SetI32(82, 161);
-    v.SetI32(86, 90);
-    v.SetI32(90, 161);
-    v.SetI32(90 + 48, 5);
-    v.SetDouble(90 + 52, hostDate);
-    v.SetI32(90 + 60, kPlaceId);
+    std::vector<uint8_t> expected(sizeof(tReqCloseTicket), 0);
+    RecordView v(expected.data(), sizeof(tReqCloseTicket));
+    v.SetI32(offsetof(tMsgHeader, Size), sizeof(tReqCloseTicket));
+    v.SetCharArray(offsetof(tReqCloseTicket, Operation), sizeof(tReqCloseTicket::Operation), "CloseTicket");
+    v.SetI32(offsetof(tReqCloseTicket, One), 1);
+    v.SetI32(offsetof(tReqCloseTicket, BlockLength), sizeof(tCloseTicketBlock));
+    v.SetI32(offsetof(tReqCloseTicket, BlockOffset), offsetof(tReqCloseTicket, Block));
+    RecordView block = v.Sub(offsetof(tReqCloseTicket, Block), sizeof(tCloseTicketBlock));
+    block.SetI32(offsetof(tCloseTicketBlock, Size), sizeof(tCloseTicketBlock));
+    block.SetI32(offsetof(tCloseTicketBlock, Number), 5);
+    block.SetDouble(offsetof(tCloseTicketBlock, SaleDate), hostDate);
+    block.SetI32(offsetof(tCloseTicketBlock, SalePlaceId), kPlaceId);
     EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
 
     // Not archived: the host is not asked to close the ticket.

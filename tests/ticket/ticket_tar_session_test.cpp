@@ -89,8 +89,8 @@ protected:
             return;
         }
         host.On(VX_REQ_GET_HOST_SETTING, [prefix](vx_handle_t, RecordView* rec, int32_t*) {
-            if (rec->I32(9) != req::kSettingLongDistancePrefix.Number) return false;
-            rec->SetCharArray(17, 64, *prefix);
+            if (rec->I32(offsetof(tReqSettingText, Number)) != req::kSettingLongDistancePrefix.Number) return false;
+            rec->SetCharArray(offsetof(tReqSettingText, Text), 64, *prefix);
             return true;
         });
     }
@@ -130,10 +130,12 @@ TEST_F(TicketTarSessionTest, SalePlacesAreAskedOnceWithEverySlotPrepared) {
     Session();
     ASSERT_EQ(Sent(tar::kOpListSalePlaces), 1u);
     auto expected = test::ExpectedTarRecord(sizeof(tSvcListSalePlaces), tar::kOpListSalePlaces, kId, [](RecordView& v) {
-        v.SetI32(48, 5);
-        v.SetI32(52, 1000);
-        v.SetI32(56, 60);
-        for (uint32_t i = 0; i < 1001; ++i) v.SetI32(60 + 145 * i, 145);
+        v.SetI32(offsetof(tSvcListSalePlaces, Five), 5);
+        v.SetI32(offsetof(tSvcListSalePlaces, Count), 1000);
+        v.SetI32(offsetof(tSvcListSalePlaces, FirstOffset), offsetof(tSvcListSalePlaces, Entries));
+        for (uint32_t i = 0; i < 1001; ++i)
+            v.SetI32(offsetof(tSvcListSalePlaces, Entries) + sizeof(tSvcSalePlace) * i + offsetof(tSvcSalePlace, Size),
+                     sizeof(tSvcSalePlace));
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpListSalePlaces), expected));
 }
@@ -252,16 +254,17 @@ TEST_F(TicketTarSessionTest, AuthorizeSendsTheTicketBlockAndKeepsTheHostsAnswer)
     EXPECT_EQ(code, 0);
 
     auto expected = test::ExpectedTarRecord(sizeof(tSvcAuthorizeTicket), tar::kOpAuthorizeTicket, kId, [&](RecordView& v) {
-        v.SetDouble(48, now);
-        v.SetI32(56, 0);
-        v.SetI32(60, kTicketKind);
-        v.SetI32(109, 5);
-        v.SetI32(113, 1263);
-        v.SetI32(117, 133);
-        v.SetI32(133 + 0, 123456);
-        v.SetDouble(133 + 4, saleDate);
-        v.SetI32(133 + 12, 12);
-        v.SetI32(133 + 161, -1);
+        v.SetDouble(offsetof(tSvcAuthorizeTicket, Now), now);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, Mode), 0);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, KindId), kTicketKind);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, Five), 5);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, BlockLength), sizeof(tSvcTicketBlock));
+        v.SetI32(offsetof(tSvcAuthorizeTicket, BlockOffset), offsetof(tSvcAuthorizeTicket, Block));
+        RecordView block = v.Sub(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock));
+        block.SetI32(offsetof(tSvcTicketBlock, Number), 123456);
+        block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), saleDate);
+        block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), 12);
+        block.SetI32(offsetof(tSvcTicketBlock, DefaultValue), -1);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpAuthorizeTicket), expected));
 
@@ -427,9 +430,9 @@ TEST_F(TicketTarSessionTest, AddCashSendsAmountCurrencyAndTime) {
     tariff.On(tar::kOpAddCash, [](RecordView&) { return FakeTariff::Reply{}; });
     EXPECT_TRUE(Session().AddCash(643, -1234567));
     auto expected = test::ExpectedTarRecord(sizeof(tSvcAddCash), tar::kOpAddCash, kId, [&](RecordView& v) {
-        v.SetI64(48, -1234567);
-        v.SetI32(56, 643);
-        v.SetDouble(72, now);
+        v.SetI64(offsetof(tSvcAddCash, Amount), -1234567);
+        v.SetI32(offsetof(tSvcAddCash, CurrencyId), 643);
+        v.SetDouble(offsetof(tSvcAddCash, Time), now);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpAddCash), expected));
 

@@ -306,22 +306,22 @@ class CallBTest : public FieldHandlersTest {
 protected:
     CallBTest() {
         host.On(VX_REQ_IS_INCOMING_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, incoming ? 1 : 0);
+            rec->SetI32(offsetof(tReqValue, Value), incoming ? 1 : 0);
             return true;
         });
         host.On(VX_REQ_GET_CALL_DIAL_ADDRESS, [this](vx_handle_t, RecordView* rec, int32_t*) {
             tDialAddress a;
             a.SetServicePhone(servicePhone);
-            rec->SetByte(9, 0);
-            for (uint32_t i = 0; i < sizeof(::tDialAddressEntry); ++i) rec->SetByte(10 + i, a.Bytes()[i]);
+            rec->SetByte(offsetof(tReqDialAddress, Flag), 0);
+            for (uint32_t i = 0; i < sizeof(::tDialAddressEntry); ++i) rec->SetByte(offsetof(tReqDialAddress, Entry) + i, a.Bytes()[i]);
             return true;
         });
         host.On(VX_REQ_GET_CALL_CHANNEL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, channel);
+            rec->SetI32(offsetof(tReqValue, Value), channel);
             return true;
         });
         host.On(VX_REQ_GET_CHANNEL_TEXT, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetCharArray(21, 128, line);
+            rec->SetCharArray(offsetof(tReqChannelText, Text), 128, line);
             return true;
         });
         tariff.AnswerDestinations({{"8495", Cp("Москва"_cp), {}}});
@@ -372,10 +372,10 @@ TEST_F(CallBTest, ADiallingCallBIsDroppedWhenThePlaceChanges) {
         auto sent = host.RequestsWithCode(VX_REQ_SET_CALL_DIAL_ADDRESS);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Handle, kCallBHost);
-        tDialAddress entry = tDialAddress::FromBytes({sent[0].Record.data() + 10, sizeof(::tDialAddressEntry)});
+        tDialAddress entry = tDialAddress::FromBytes({sent[0].Record.data() + offsetof(tReqDialAddress, Entry), sizeof(::tDialAddressEntry)});
         EXPECT_EQ(entry.Number(), "84951234567");
         ASSERT_EQ(Count(VX_REQ_SET_CALL_VALUE_18), 1u);
-        EXPECT_EQ(host.RequestsWithCode(VX_REQ_SET_CALL_VALUE_18)[0].Record[9], 0);
+        EXPECT_EQ(host.RequestsWithCode(VX_REQ_SET_CALL_VALUE_18)[0].Record[offsetof(tReqValue, Value)], 0);
     }
 }
 
