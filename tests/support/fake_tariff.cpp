@@ -21,6 +21,13 @@ std::vector<uint8_t> ExpectedTarRecord(uint32_t size, int32_t operation, req::tS
     return rec;
 }
 
+void ExpectedSlots(RecordView& v, uint32_t countAt, uint32_t offsetAt, uint32_t first, uint32_t slotSize,
+                   int32_t asked, uint32_t prepared) {
+    v.SetI32(countAt, asked);
+    v.SetI32(offsetAt, static_cast<int32_t>(first));
+    for (uint32_t i = 0; i < prepared; ++i) v.SetI32(first + slotSize * i, static_cast<int32_t>(slotSize));
+}
+
 ::testing::AssertionResult SameRecord(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << "size " << actual.size() << ", expected " << expected.size();

@@ -194,11 +194,8 @@ TEST_F(TarSessionTest, ListServicesFillsTheListWithPackedValues) {
 
     auto expected = test::ExpectedTarRecord(sizeof(tSvcListServices), tar::kOpListServices, kId, [](RecordView& v) {
         v.SetI32(offsetof(tSvcListServices, KindId), 1);
-        v.SetI32(offsetof(tSvcListServices, Count), 100);
-        v.SetI32(offsetof(tSvcListServices, FirstOffset), offsetof(tSvcListServices, Entries));
-        for (uint32_t i = 0; i < 100; ++i)
-            v.SetI32(offsetof(tSvcListServices, Entries) + sizeof(tSvcServiceEntry) * i + offsetof(tSvcServiceEntry, Size),
-                     sizeof(tSvcServiceEntry));
+        test::ExpectedSlots(v, offsetof(tSvcListServices, Count), offsetof(tSvcListServices, FirstOffset),
+                            offsetof(tSvcListServices, Entries), sizeof(tSvcServiceEntry), 100, 100);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpListServices), expected));
 

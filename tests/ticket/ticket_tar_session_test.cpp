@@ -131,11 +131,8 @@ TEST_F(TicketTarSessionTest, SalePlacesAreAskedOnceWithEverySlotPrepared) {
     ASSERT_EQ(Sent(tar::kOpListSalePlaces), 1u);
     auto expected = test::ExpectedTarRecord(sizeof(tSvcListSalePlaces), tar::kOpListSalePlaces, kId, [](RecordView& v) {
         v.SetI32(offsetof(tSvcListSalePlaces, Five), 5);
-        v.SetI32(offsetof(tSvcListSalePlaces, Count), 1000);
-        v.SetI32(offsetof(tSvcListSalePlaces, FirstOffset), offsetof(tSvcListSalePlaces, Entries));
-        for (uint32_t i = 0; i < 1001; ++i)
-            v.SetI32(offsetof(tSvcListSalePlaces, Entries) + sizeof(tSvcSalePlace) * i + offsetof(tSvcSalePlace, Size),
-                     sizeof(tSvcSalePlace));
+        test::ExpectedSlots(v, offsetof(tSvcListSalePlaces, Count), offsetof(tSvcListSalePlaces, FirstOffset),
+                            offsetof(tSvcListSalePlaces, Entries), sizeof(tSvcSalePlace), 1000, 1001);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpListSalePlaces), expected));
 }
