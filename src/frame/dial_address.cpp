@@ -86,13 +86,13 @@ const tDialAddress* tRMTDialAddressList::GetEntry(int32_t i) const {
 std::array<uint8_t, tRMTDialAddressList::kImageSize> tRMTDialAddressList::GetImage() const {
     std::array<uint8_t, kImageSize> image{};
     // The image is tMsgDialAddresses from its Count on.
-    constexpr uint32_t kCountAt = 0;
-    constexpr uint32_t kEntriesAt = offsetof(tMsgDialAddresses, Entries) - offsetof(tMsgDialAddresses, Count);
+    constexpr uint32_t kImageAt = offsetof(tMsgDialAddresses, Count);
     RecordView view(image.data(), kImageSize);
-    view.SetI32(kCountAt, count_);
+    view.SetI32(offsetof(tMsgDialAddresses, Count) - kImageAt, count_);
     for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
         const auto& bytes = slots_[slot].Bytes();
-        auto dest = view.Bytes(kEntriesAt + slot * sizeof(::tDialAddressEntry), sizeof(::tDialAddressEntry));
+        auto dest = view.Bytes(offsetof(tMsgDialAddresses, Entries) - kImageAt + slot * sizeof(::tDialAddressEntry),
+                               sizeof(::tDialAddressEntry));
         std::copy(bytes.begin(), bytes.end(), dest.begin());
     }
     return image;
