@@ -100,16 +100,17 @@ TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
 // message of that Size, its spare byte zero, and comes back whole.
 TEST_F(TarRequestTest, InPlaceARecordCutShortIsSentAtItsSize) {
     FakeTariff tariff(host);
+    constexpr uint32_t kCut = 52;  // a Size short of kRecSizeUsed; the byte at kCut lies past it
     tTarRequest rec = MakeRecord();
-    rec.View().SetU32(offsetof(tSvcHeader, Size), 52);
-    rec.View().SetByte(52, 0x5A);
+    rec.View().SetU32(offsetof(tSvcHeader, Size), kCut);
+    rec.View().SetByte(kCut, 0x5A);
     SendTarRequest(tar::kOpQueryCost, rec, kId);
     auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
     ASSERT_EQ(sent.size(), 1u);
-    ASSERT_EQ(sent[0].Record.size(), 52u + VX_SERVICE_WRAPPER_EXTRA);
-    EXPECT_EQ(sent[0].Record[offsetof(tReqService, Record) + 52], 0);
-    EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), 52u);
-    EXPECT_EQ(rec.View().Byte(52), 0x5A);
+    ASSERT_EQ(sent[0].Record.size(), kCut + VX_SERVICE_WRAPPER_EXTRA);
+    EXPECT_EQ(sent[0].Record[offsetof(tReqService, Record) + kCut], 0);
+    EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), kCut);
+    EXPECT_EQ(rec.View().Byte(kCut), 0x5A);
 }
 
 // Made inside its message, the record is the host's answer: the length the
