@@ -31,13 +31,13 @@ constexpr int kOrders = 10000;
 vx_bool_t VX_STDCALL JournalHost(int32_t, vx_handle_t, int32_t requestCode, void* rec, int32_t*) {
     if (requestCode != VX_REQ_GET_HOST_SETTING || rec == nullptr) return 0;
     vx::RecordView view = vx::RecordView::OfRecord(rec);
-    const int32_t setting = view.I32(9);
+    const int32_t setting = view.I32(offsetof(tReqSetting, Number));
     if (setting == 1) {
-        view.SetI32(17, 7);
+        view.SetI32(offsetof(tReqSetting, Value), 7);
         return 1;
     }
     if (setting == 111) {
-        view.SetCharArray(17, 2, "8");
+        view.SetCharArray(offsetof(tReqSettingText, Text), 2, "8");
         return 1;
     }
     return 0;
@@ -100,9 +100,9 @@ long ResidentKb() {
     return resident * 4;
 }
 
-// The journal's record: the answer at +9, the stored text behind the fixed
-// part, named by +1038 (length) and +1042 (offset).
-constexpr uint32_t kDescribeFixed = 1046;
+// The journal's record (tMsgDescribe): the stored text behind the fixed part,
+// named by its data area.
+constexpr uint32_t kDescribeFixed = sizeof(tMsgDescribe);
 
 class JournalRecord {
 public:
@@ -111,8 +111,8 @@ public:
         const auto size = static_cast<uint32_t>(kDescribeFixed + text.size());
         vx::InitRecord(bytes_.data(), size);
         vx::RecordView view(bytes_.data(), size);
-        view.SetI32(1038, static_cast<int32_t>(text.size()));
-        view.SetI32(1042, static_cast<int32_t>(kDescribeFixed));
+        view.SetI32(offsetof(tMsgDescribe, DataLength), static_cast<int32_t>(text.size()));
+        view.SetI32(offsetof(tMsgDescribe, DataOffset), static_cast<int32_t>(kDescribeFixed));
         std::copy(text.begin(), text.end(), bytes_.begin() + kDescribeFixed);
         return bytes_.data();
     }
@@ -153,7 +153,7 @@ void BM_DescribeStoredOrders(benchmark::State& state) {
         for (const std::string& text : orders) {
             uint8_t* data = rec.Fill(text);
             PT_ProcessMessage(0, VX_MSG_WINDOW_DESCRIBE_DATA, data, &code);
-            described += data[9] != 0 ? 1 : 0;
+            described += data[offsetof(tMsgDescribe, Text)] != 0 ? 1 : 0;
             benchmark::DoNotOptimize(data);
         }
     };

@@ -18,14 +18,14 @@ void BM_IsReadyMessage(benchmark::State& state) {
     PT_Initialize(nullptr, &kindId, &kindName, &RefusingHost, &code);
     for (vx_handle_t h = 1; h < static_cast<vx_handle_t>(state.range(0)); ++h) vx::ObjectManager()->GetCallObject(h);
 
-    std::vector<uint8_t> create(37, 0);
-    vx::InitRecord(create.data(), 37);
-    vx::RecordView(create.data(), 37).SetI32(17, 1);
+    std::vector<uint8_t> create(sizeof(tMsgCreateBlank), 0);
+    vx::InitRecord(create.data(), sizeof(tMsgCreateBlank));
+    vx::RecordView(create.data(), sizeof(tMsgCreateBlank)).SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), 1);
     PT_ProcessMessage(0, VX_MSG_CREATE_BLANK, create.data(), &code);
-    vx_handle_t blank = vx::RecordView(create.data(), 37).U32(33);
+    vx_handle_t blank = vx::RecordView(create.data(), sizeof(tMsgCreateBlank)).U32(offsetof(tMsgCreateBlank, BlankHandle));
 
-    std::vector<uint8_t> rec(13, 0);
-    vx::InitRecord(rec.data(), 13);
+    std::vector<uint8_t> rec(sizeof(tMsgValue), 0);
+    vx::InitRecord(rec.data(), sizeof(tMsgValue));
     for (auto _ : state) {
         PT_ProcessMessage(blank, VX_MSG_BLANK_IS_READY, rec.data(), &code);
         benchmark::DoNotOptimize(rec.data());

@@ -7,7 +7,7 @@
 #include "bench_stats.h"
 #include "frame/host_requests.h"
 #include "platform/record_view.h"
-#include "vexorin/plugin_abi.h"
+#include "vexorin/requests.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ namespace {
 vx_bool_t VX_STDCALL SettingHost(int32_t, vx_handle_t, int32_t requestCode, void* rec, int32_t*) {
     if (requestCode != VX_REQ_GET_HOST_SETTING || rec == nullptr) return 0;
     vx::RecordView view = vx::RecordView::OfRecord(rec);
-    if (view.I32(9) == 1) {
-        view.SetI32(17, 7);
+    if (view.I32(offsetof(tReqSetting, Number)) == 1) {
+        view.SetI32(offsetof(tReqSetting, Value), 7);
         return 1;
     }
-    if (view.I32(9) == 111) {
-        view.SetCharArray(17, 2, "8");
+    if (view.I32(offsetof(tReqSettingText, Number)) == 111) {
+        view.SetCharArray(offsetof(tReqSettingText, Text), 2, "8");
         return 1;
     }
     return 0;

@@ -30,9 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 vx_bool_t VX_STDCALL RefusingHost(int32_t, vx_handle_t, int32_t, void*, int32_t*) { return 0; }
 
-// Object message 2's record: the account's service id at +17, the new
-// blank's handle answered at +33.
-constexpr uint32_t kCreateSize = 37;
 
 void Initialize() {
     int32_t kindId = 0, code = 0;
@@ -43,14 +40,14 @@ void Initialize() {
 std::vector<vx_handle_t> CreateBlanks(std::size_t n) {
     std::vector<vx_handle_t> handles;
     handles.reserve(n);
-    std::vector<uint8_t> rec(kCreateSize, 0);
+    std::vector<uint8_t> rec(sizeof(tMsgCreateBlank), 0);
     int32_t code = 0;
     for (std::size_t i = 0; i < n; ++i) {
         std::fill(rec.begin(), rec.end(), 0);
-        vx::InitRecord(rec.data(), kCreateSize);
-        vx::RecordView(rec.data(), kCreateSize).SetI32(17, 1);
+        vx::InitRecord(rec.data(), sizeof(tMsgCreateBlank));
+        vx::RecordView(rec.data(), sizeof(tMsgCreateBlank)).SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), 1);
         PT_ProcessMessage(0, VX_MSG_CREATE_BLANK, rec.data(), &code);
-        handles.push_back(vx::RecordView(rec.data(), kCreateSize).U32(33));
+        handles.push_back(vx::RecordView(rec.data(), sizeof(tMsgCreateBlank)).U32(offsetof(tMsgCreateBlank, BlankHandle)));
     }
     return handles;
 }

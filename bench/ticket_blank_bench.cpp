@@ -44,17 +44,17 @@ int gPlaces = 0;
 vx_bool_t VX_STDCALL SalePlacesHost(int32_t, vx_handle_t, int32_t requestCode, void* rec, int32_t*) {
     if (requestCode != VX_REQ_SERVICE_OPERATION || rec == nullptr) return 0;
     vx::RecordView message = vx::RecordView::OfRecord(rec);
-    vx::RecordView inner(static_cast<uint8_t*>(rec) + vx::tar::kWrapperRecord, message.U32(vx::tar::kWrapperLength));
-    if (inner.I32(vx::tar::kOperation) != vx::tar::kOpListSalePlaces) return 0;
+    vx::RecordView inner(static_cast<uint8_t*>(rec) + offsetof(tReqService, Record), message.U32(offsetof(tReqService, Length)));
+    if (inner.I32(offsetof(tSvcHeader, Operation)) != vx::tar::kOpListSalePlaces) return 0;
     namespace sp = vx::tar::sale_places;
     for (int i = 0; i < gPlaces; ++i) {
         vx::RecordView slot = vx::SlotView(inner, sp::kSlots, i);
-        slot.SetI32(sp::kId, 100 + i);
-        slot.SetCharArray(sp::kName, sp::kNameSize, "Place " + std::to_string(i));
+        slot.SetI32(offsetof(tSvcSalePlace, Id), 100 + i);
+        slot.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), "Place " + std::to_string(i));
     }
     inner.SetI32(sp::kSlots.CountOff, gPlaces);
-    inner.SetI32(vx::tar::kErrorCode, 0);
-    inner.SetI32(vx::tar::kResult, vx::tar::kOk);
+    inner.SetI32(offsetof(tSvcHeader, ErrorCode), 0);
+    inner.SetI32(offsetof(tSvcHeader, Result), vx::tar::kOk);
     return 1;
 }
 

@@ -29,7 +29,7 @@
 #include "ticket/ticket_mtf.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/keys.h"
-#include "vexorin/plugin_abi.h"
+#include "vexorin/requests.h"
 #include "windows/ticket_window.h"
 
 namespace {
@@ -37,7 +37,7 @@ namespace {
 // The host takes no key for itself and refuses every other request.
 vx_bool_t VX_STDCALL KeyHost(int32_t, vx_handle_t, int32_t requestCode, void* rec, int32_t*) {
     if (requestCode != VX_REQ_KEY_PRESSED || rec == nullptr) return 0;
-    vx::RecordView::OfRecord(rec).SetByte(15, 0);
+    vx::RecordView::OfRecord(rec).SetByte(offsetof(tReqKeyPressed, Handled), 0);
     return 1;
 }
 

@@ -45,11 +45,11 @@ vx_bool_t VX_STDCALL BenchHost(int32_t, vx_handle_t, int32_t requestCode, void* 
     if (rec == nullptr) return 0;
     vx::RecordView view = vx::RecordView::OfRecord(rec);
     if (requestCode == VX_REQ_KEY_PRESSED) {
-        view.SetByte(15, 0);
+        view.SetByte(offsetof(tReqKeyPressed, Handled), 0);
         return 1;
     }
-    if (requestCode == VX_REQ_GET_HOST_SETTING && view.I32(9) == 111) {
-        view.SetCharArray(17, 2, "8");
+    if (requestCode == VX_REQ_GET_HOST_SETTING && view.I32(offsetof(tReqSettingText, Number)) == 111) {
+        view.SetCharArray(offsetof(tReqSettingText, Text), 2, "8");
         return 1;
     }
     return 0;
@@ -89,12 +89,12 @@ std::string Names(int count, const std::string& stem) {
 
 // A ticket the host made (object message 2), its lists filled.
 vx_handle_t FilledTicket(int entries, const std::string& place) {
-    std::vector<uint8_t> create(37, 0);
-    vx::InitRecord(create.data(), 37);
-    vx::RecordView(create.data(), 37).SetI32(17, 1);
+    std::vector<uint8_t> create(sizeof(tMsgCreateBlank), 0);
+    vx::InitRecord(create.data(), sizeof(tMsgCreateBlank));
+    vx::RecordView(create.data(), sizeof(tMsgCreateBlank)).SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), 1);
     int32_t code = 0;
     PT_ProcessMessage(0, VX_MSG_CREATE_BLANK, create.data(), &code);
-    const vx_handle_t handle = vx::RecordView(create.data(), 37).U32(33);
+    const vx_handle_t handle = vx::RecordView(create.data(), sizeof(tMsgCreateBlank)).U32(offsetof(tMsgCreateBlank, BlankHandle));
     auto* blank = dynamic_cast<vx::tTicketMTF*>(vx::ObjectManager()->FindObject(handle));
     if (blank == nullptr) return 0;
     blank->DestPlace = place;
@@ -111,15 +111,15 @@ vx_handle_t FilledTicket(int entries, const std::string& place) {
 }
 
 bool Show(vx_handle_t blank) {
-    std::vector<uint8_t> rec(13, 0);
-    vx::InitRecord(rec.data(), 13);
+    std::vector<uint8_t> rec(sizeof(tMsgValue), 0);
+    vx::InitRecord(rec.data(), sizeof(tMsgValue));
     int32_t code = 0;
     return PT_ProcessMessage(blank, VX_MSG_BLANK_SHOW_IN_WINDOW, rec.data(), &code) != 0;
 }
 
 void Hide() {
-    std::vector<uint8_t> rec(13, 0);
-    vx::InitRecord(rec.data(), 13);
+    std::vector<uint8_t> rec(sizeof(tMsgValue), 0);
+    vx::InitRecord(rec.data(), sizeof(tMsgValue));
     int32_t code = 0;
     PT_ProcessMessage(0, VX_MSG_WINDOW_HIDE, rec.data(), &code);
 }

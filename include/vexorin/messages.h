@@ -85,6 +85,14 @@ typedef struct tMsgGetFieldValue {
     int32_t Arg;           /* in: passed to the blank, not interpreted */
 } tMsgGetFieldValue;
 
+/* The typed value written into the value area of message 3: the kind, the
+ * length, then the value's bytes (at most the capacity Length gives). */
+typedef struct tFieldValue {
+    uint8_t Kind;          /* out: 1 text (Windows-1251, no NUL), 2 int32, 3 money, 5 date-time */
+    uint16_t Length;       /* in: capacity of Data in bytes; out: the bytes written */
+    uint8_t Data[1];       /* out: the value */
+} tFieldValue;
+
 /* 4: the type codes of the blank kind. */
 typedef struct tMsgGetTypeCodes {
     tMsgHeader Header;
@@ -229,6 +237,8 @@ VX_CHECK_OFFSET(tMsgGetFieldValue, FieldName, 13);
 VX_CHECK_OFFSET(tMsgGetFieldValue, ValueSize, 54);
 VX_CHECK_OFFSET(tMsgGetFieldValue, ValueOffset, 58);
 VX_CHECK_OFFSET(tMsgGetFieldValue, Arg, 62);
+VX_CHECK_OFFSET(tFieldValue, Length, 1);
+VX_CHECK_OFFSET(tFieldValue, Data, 3);
 VX_CHECK_SIZE(tMsgGetTypeCodes, 14);
 VX_CHECK_OFFSET(tMsgGetTypeCodes, Codes, 13);
 VX_CHECK_SIZE(tMsgGetFieldHelp, 21);

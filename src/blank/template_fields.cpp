@@ -7,19 +7,20 @@
 #include "blank/rmt_blank.h"
 #include "platform/cp1251.h"
 #include "platform/datetime.h"
+#include "vexorin/messages.h"
 
 namespace vx {
 
 void StoreValue(std::span<uint8_t> area, uint8_t kind, const void* data, std::size_t length) {
-    if (area.size() < kValueAreaHeader) return;  // not even room for kind and length
-    area[0] = kind;
+    if (area.size() < offsetof(tFieldValue, Data)) return;  // not even room for kind and length
+    area[offsetof(tFieldValue, Kind)] = kind;
     uint16_t capacity;
-    std::memcpy(&capacity, &area[1], sizeof capacity);
-    std::size_t room = std::min<std::size_t>(capacity, area.size() - kValueAreaHeader);
+    std::memcpy(&capacity, &area[offsetof(tFieldValue, Length)], sizeof capacity);
+    std::size_t room = std::min<std::size_t>(capacity, area.size() - offsetof(tFieldValue, Data));
     std::size_t n = data == nullptr ? 0 : std::min(length, room);
-    if (n > 0) std::memcpy(&area[kValueAreaHeader], data, n);
+    if (n > 0) std::memcpy(&area[offsetof(tFieldValue, Data)], data, n);
     auto written = static_cast<uint16_t>(n);
-    std::memcpy(&area[1], &written, sizeof written);
+    std::memcpy(&area[offsetof(tFieldValue, Length)], &written, sizeof written);
 }
 
 void StoreText(std::span<uint8_t> area, std::string_view text) {

@@ -15,10 +15,7 @@ inline constexpr uint8_t kValueInt = 2;
 inline constexpr uint8_t kValueMoney = 3;
 inline constexpr uint8_t kValueDateTime = 5;
 
-// The value area: +0 kind, +1 uint16 capacity (in) / length (out), +3 data.
-inline constexpr std::size_t kValueAreaHeader = 3;
-
-// Writes kind, then at most the area's capacity of the data (and the length
+// Writes into a value area (tFieldValue) the kind, then at most the area's capacity of the data (and the length
 // written). A null data pointer writes length 0. Never writes outside `area`.
 void StoreValue(std::span<uint8_t> area, uint8_t kind, const void* data, std::size_t length);
 void StoreText(std::span<uint8_t> area, std::string_view text);

@@ -68,8 +68,8 @@ bool SplitAddress(const Msg& m) {
     RecordView view = m.View();
     std::string first, second, third;
     m.blank.SplitAddress(view.ShortString(offsetof(tMsgSplitAddress, Text), sizeof(tMsgSplitAddress::Text) - 1), first, second, third);
-    view.SetShortString(offsetof(tMsgSplitAddress, Third), sizeof(tMsgSplitAddress::Text) - 1, third);
-    view.SetShortString(offsetof(tMsgSplitAddress, First), sizeof(tMsgSplitAddress::Text) - 1, first);
+    view.SetShortString(offsetof(tMsgSplitAddress, Third), sizeof(tMsgSplitAddress::Third) - 1, third);
+    view.SetShortString(offsetof(tMsgSplitAddress, First), sizeof(tMsgSplitAddress::First) - 1, first);
     return true;
 }
 
@@ -190,7 +190,7 @@ const Entry kTable[] = {
     {VX_MSG_BLANK_GET_PARTY_TEXT, sizeof(tMsgPartyText),
      [](const Msg& m) {
          RecordView view = m.View();
-         view.SetShortString(offsetof(tMsgPartyText, Text), sizeof(tMsgColumnText::Text) - 1, m.blank.GetPartyText(m.Letter(offsetof(tMsgPartyText, Letter)), view.I32(offsetof(tMsgValue, Value))));
+         view.SetShortString(offsetof(tMsgPartyText, Text), sizeof(tMsgPartyText::Text) - 1, m.blank.GetPartyText(m.Letter(offsetof(tMsgPartyText, Letter)), view.I32(offsetof(tMsgValue, Value))));
          return true;
      }},
     {VX_MSG_BLANK_TALK_ABORTED, 0, [](const Msg& m) { return m.blank.TalkAborted(), true; }},

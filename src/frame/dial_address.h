@@ -18,20 +18,7 @@ namespace vx {
 
 class tDialAddress {
 public:
-    static constexpr uint32_t kSize = sizeof(::tDialAddressEntry);
-
-    // Offsets inside the image.
-    static constexpr uint32_t kChannelOff = offsetof(::tDialAddressEntry, Channel);        // int32, -1: not handed to a call
-    static constexpr uint32_t kExtra1Off = offsetof(::tDialAddressEntry, Extra1);         // int32, -2: not set
-    static constexpr uint32_t kExtra2Off = offsetof(::tDialAddressEntry, Extra2);         // int32, -2: not set
-    static constexpr uint32_t kNumberOff = offsetof(::tDialAddressEntry, Number);        // short string of 32
-    static constexpr uint32_t kServicePhoneOff = offsetof(::tDialAddressEntry, ServicePhone);  // byte, 1: a service phone of the place
-    static constexpr uint32_t kCaptionOff = offsetof(::tDialAddressEntry, Caption);       // short string of 100
-    static constexpr uint32_t kPlaceOff = offsetof(::tDialAddressEntry, Place);        // short string of 50
-    static constexpr uint32_t kShownNumberOff = offsetof(::tDialAddressEntry, ShownNumber);  // short string of 50
-    static constexpr uint32_t kNameOff = offsetof(::tDialAddressEntry, Name);         // short string of 50
-    static constexpr uint32_t kReservedOff = offsetof(::tDialAddressEntry, Reserved);     // 101 bytes, zero
-
+    // Text lengths of the short strings of the image.
     static constexpr uint32_t kNumberLen = sizeof(::tDialAddressEntry::Number) - 1;
     static constexpr uint32_t kCaptionLen = sizeof(::tDialAddressEntry::Caption) - 1;
     static constexpr uint32_t kPlaceLen = sizeof(::tDialAddressEntry::Place) - 1;
@@ -41,7 +28,7 @@ public:
     static constexpr int32_t kNoChannel = -1;
     static constexpr int32_t kExtraNotSet = -2;
 
-    using Image = std::array<uint8_t, kSize>;
+    using Image = std::array<uint8_t, sizeof(::tDialAddressEntry)>;
 
     // A fresh entry: channel -1, both extra values -2, every other byte zero.
     tDialAddress();

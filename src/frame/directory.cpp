@@ -9,11 +9,11 @@
 
 namespace vx {
 
-static_assert(dir::find_destination::kSlots.End() == dir::find_destination::kSize);
-static_assert(dir::search_destinations::kSlots.End() == dir::search_destinations::kSize);
-static_assert(dir::search_subscribers::kSlots.End() == dir::search_subscribers::kSize);
-static_assert(dir::currencies::kSlots.End() == dir::currencies::kSize);
-static_assert(dir::input_zones::kSlots.End() == dir::input_zones::kSize);
+static_assert(dir::find_destination::kSlots.End() == sizeof(tSvcFindDestination));
+static_assert(dir::search_destinations::kSlots.End() == sizeof(tSvcSearchDestinations));
+static_assert(dir::search_subscribers::kSlots.End() == sizeof(tSvcSearchSubscribers));
+static_assert(dir::currencies::kSlots.End() == sizeof(tSvcListCurrencies));
+static_assert(dir::input_zones::kSlots.End() == sizeof(tSvcListInputZones));
 
 namespace {
 
@@ -55,52 +55,50 @@ int32_t LoadIdNames(int32_t operation, uint32_t size, const tTarSlots& slots, ui
 int32_t FindDestination(int32_t baseIndex, std::string_view key, StringList* names,
                         tDestinationInfo& info) {
     using namespace dir::find_destination;
-    namespace d = dir::destination;
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcFindDestination));
     RecordView view = rec.View();
-    view.SetCharArray(kKey, kKeySize, key.substr(0, kKeyMaxLength));
-    view.SetI32(kZero, 0);
-    view.SetI32(kMode, kByCode);
+    view.SetCharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key), key.substr(0, kKeyMaxLength));
+    view.SetI32(offsetof(tSvcFindDestination, Zero), 0);
+    view.SetI32(offsetof(tSvcFindDestination, Mode), kByCode);
     PrepareSlots(view, kSlots);
     const int32_t result = SendTarRequest(tar::kOpFindDestinations, view, LookUpServiceId(baseIndex));
     if (result != tar::kOk) return result;
     RecordView slot = SlotView(view, kSlots, 0);
     if (names != nullptr) {
         names->Clear();
-        for (const auto& name : DestinationNames(TarText(slot, d::kNames, d::kNamesSize))) names->Add(name);
+        for (const auto& name : DestinationNames(TarText(slot, offsetof(tSvcDestinationFull, Names), sizeof(tSvcDestinationFull::Names)))) names->Add(name);
     }
-    info.PhonesVrm = TarText(slot, d::kPhonesVrm, d::kPhonesSize);
-    info.PhonesSpr = TarText(slot, d::kPhonesSpr, d::kPhonesSize);
-    info.PhonesTeh = TarText(slot, d::kPhonesTeh, d::kPhonesSize);
-    info.PhonesNach = TarText(slot, d::kPhonesNach, d::kPhonesSize);
-    info.Info = slot.I32(d::kInfo);
+    info.PhonesVrm = TarText(slot, offsetof(tSvcDestinationFull, PhonesVrm), sizeof(tSvcDestinationFull::PhonesVrm));
+    info.PhonesSpr = TarText(slot, offsetof(tSvcDestinationFull, PhonesSpr), sizeof(tSvcDestinationFull::PhonesSpr));
+    info.PhonesTeh = TarText(slot, offsetof(tSvcDestinationFull, PhonesTeh), sizeof(tSvcDestinationFull::PhonesTeh));
+    info.PhonesNach = TarText(slot, offsetof(tSvcDestinationFull, PhonesNach), sizeof(tSvcDestinationFull::PhonesNach));
+    info.Info = slot.I32(offsetof(tSvcDestinationFull, Info));
     return result;
 }
 
 int32_t SearchDestinations(int32_t baseIndex, std::string_view text, StringList* list) {
     using namespace dir::search_destinations;
-    namespace d = dir::destination;
     if (list == nullptr) return tar::kBadRecord;
     list->Clear();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcSearchDestinations));
     RecordView view = rec.View();
-    view.SetCharArray(kText, kTextSize, text);
-    view.SetI32(kZero, 0);
-    view.SetI32(kMode, kByName);
+    view.SetCharArray(offsetof(tSvcSearchDestinations, Text), sizeof(tSvcSearchDestinations::Text), text);
+    view.SetI32(offsetof(tSvcSearchDestinations, Zero), 0);
+    view.SetI32(offsetof(tSvcSearchDestinations, Mode), kByName);
     PrepareSlots(view, kSlots);
     const int32_t result = SendTarRequest(tar::kOpFindDestinations, view, LookUpServiceId(baseIndex));
     if (result != tar::kOk) return result;
 
     const std::string prefix = req::GetHostSettingText(req::kSettingLongDistancePrefix);
     const bool everyName = text.find(kWildcard) != std::string_view::npos;
-    const std::string wanted = UpperCase(text.substr(0, kTextSize - 1));
+    const std::string wanted = UpperCase(text.substr(0, sizeof(tSvcSearchDestinations::Text) - 1));
     const int32_t filled = FilledSlots(view, kSlots);
     for (int32_t i = 0; i < filled; ++i) {
         RecordView slot = SlotView(view, kSlots, i);
-        std::string code = TarText(slot, d::kCode, d::kCodeSize);
+        std::string code = TarText(slot, offsetof(tSvcDestinationFull, Code), sizeof(tSvcDestinationFull::Code));
         if (!prefix.empty() && code.starts_with(prefix)) code.erase(0, prefix.size());
         std::vector<std::string> items{code};
-        for (auto& name : DestinationNames(TarText(slot, d::kNames, d::kNamesSize))) {
+        for (auto& name : DestinationNames(TarText(slot, offsetof(tSvcDestinationFull, Names), sizeof(tSvcDestinationFull::Names)))) {
             if (!everyName && !name.starts_with(wanted)) continue;
             items.push_back(std::move(name));
             list->Add(CommaText(items));
@@ -113,76 +111,74 @@ int32_t SearchSubscribers(int32_t baseIndex, std::string_view name, StringList* 
     using namespace dir::search_subscribers;
     if (list == nullptr) return tar::kBadRecord;
     list->Clear();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcSearchSubscribers));
     RecordView view = rec.View();
-    view.SetI32(kByName, 1);
-    view.SetCharArray(kName, kNameSize, name);
+    view.SetI32(offsetof(tSvcSearchSubscribers, ByName), 1);
+    view.SetCharArray(offsetof(tSvcSearchSubscribers, Name), sizeof(tSvcSearchSubscribers::Name), name);
     PrepareSlots(view, kSlots);
     const int32_t result = SendTarRequest(tar::kOpSearchSubscribers, view, LookUpServiceId(baseIndex));
     if (result != tar::kOk) return result;
     const int32_t filled = FilledSlots(view, kSlots);
     for (int32_t i = 0; i < filled; ++i) {
         RecordView slot = SlotView(view, kSlots, i);
-        const std::string phone = Trim(TarText(slot, kSlotPhone, kSlotPhoneSize));
+        const std::string phone = Trim(TarText(slot, offsetof(tSvcSubscriber, Phone), sizeof(tSvcSubscriber::Phone)));
         if (phone.empty()) continue;
-        std::string address = Trim(TarText(slot, kSlotStreet, kNameSize));
-        const std::string house = Trim(TarText(slot, kSlotHouse, kSlotShortSize));
-        const std::string flat = Trim(TarText(slot, kSlotFlat, kSlotShortSize));
+        std::string address = Trim(TarText(slot, offsetof(tSvcSubscriber, Street), sizeof(tSvcSubscriber::Street)));
+        const std::string house = Trim(TarText(slot, offsetof(tSvcSubscriber, House), sizeof(tSvcSubscriber::House)));
+        const std::string flat = Trim(TarText(slot, offsetof(tSvcSubscriber, Flat), sizeof(tSvcSubscriber::Flat)));
         if (!address.empty() && !house.empty()) address += " " + house;
         if (!address.empty() && !flat.empty()) address += std::string(" кв. "_cp) + flat;
-        list->Add(CommaText({phone, TarText(slot, kSlotName, kNameSize), address}));
+        list->Add(CommaText({phone, TarText(slot, offsetof(tSvcSubscriber, Name), sizeof(tSvcSubscriber::Name)), address}));
     }
     return result;
 }
 
 int32_t LoadCurrencies(StringList* list) {
     using namespace dir::currencies;
-    return LoadIdNames(tar::kOpListCurrencies, kSize, kSlots, kSlotId, kSlotName, kSlotNameSize, list);
+    return LoadIdNames(tar::kOpListCurrencies, sizeof(tSvcListCurrencies), kSlots, offsetof(tSvcCurrency, Id), offsetof(tSvcCurrency, Name), sizeof(tSvcCurrency::Name), list);
 }
 
 int32_t LoadInputZones(StringList* list) {
     using namespace dir::input_zones;
-    return LoadIdNames(tar::kOpListInputZones, kSize, kSlots, kSlotId, kSlotName, kSlotNameSize, list);
+    return LoadIdNames(tar::kOpListInputZones, sizeof(tSvcListInputZones), kSlots, offsetof(tSvcInputZone, Id), offsetof(tSvcInputZone, Name), sizeof(tSvcInputZone::Name), list);
 }
 
 int32_t LookUpText(std::string_view text, int32_t& value, std::string& answer) {
-    using namespace dir::look_up_text;
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcLookUpText));
     RecordView view = rec.View();
-    view.SetCharArray(kText, tar::kNumberSize, text);
-    view.SetI32(kZero, 0);
+    view.SetCharArray(offsetof(tSvcLookUpText, Text), sizeof(tSvcLookUpText::Text), text);
+    view.SetI32(offsetof(tSvcLookUpText, Zero), 0);
     const int32_t result = SendTarRequest(tar::kOpLookUpText, view, LookUpServiceId(0));
     if (result != tar::kOk) {
         value = -1;
         return result;
     }
-    value = view.I32(kValue);
-    answer = TarText(view, kAnswer, kAnswerSize);
+    value = view.I32(offsetof(tSvcLookUpText, Value));
+    answer = TarText(view, offsetof(tSvcLookUpText, Answer), sizeof(tSvcLookUpText::Answer));
     return result;
 }
 
 int32_t AnalyseNumber(int32_t zone, std::string_view number, std::string& formA, std::string& formB,
                       std::string& formC) {
-    using namespace dir::analyse_number;
     formA = number;
     formC = number;
     if (number.empty()) return tar::kBadRecord;
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcAnalyseNumber));
     RecordView view = rec.View();
-    view.SetI32(kZone, zone);
-    view.SetI32(kZero, 0);
-    view.SetCharArray(kNumber, tar::kNumberSize, number);
-    view.SetCharArray(kPrefix, tar::kNumberSize, "");
-    view.SetCharArray(kFormC, tar::kNumberSize, "");
-    view.SetCharArray(kFormA, tar::kNumberSize, "");
+    view.SetI32(offsetof(tSvcAnalyseNumber, Zone), zone);
+    view.SetI32(offsetof(tSvcAnalyseNumber, Zero), 0);
+    view.SetCharArray(offsetof(tSvcAnalyseNumber, Number), sizeof(tSvcAnalyseNumber::Number), number);
+    view.SetCharArray(offsetof(tSvcAnalyseNumber, Prefix), sizeof(tSvcAnalyseNumber::Prefix), "");
+    view.SetCharArray(offsetof(tSvcAnalyseNumber, FormC), sizeof(tSvcAnalyseNumber::FormC), "");
+    view.SetCharArray(offsetof(tSvcAnalyseNumber, FormA), sizeof(tSvcAnalyseNumber::FormA), "");
     const int32_t result = SendTarRequest(tar::kOpAnalyseNumber, view, LookUpServiceId(0));
     if (result != tar::kOk) return result;
-    const std::string prefix = TarText(view, kPrefix, tar::kNumberSize);
+    const std::string prefix = TarText(view, offsetof(tSvcAnalyseNumber, Prefix), sizeof(tSvcAnalyseNumber::Prefix));
     if (prefix.empty() || !number.starts_with(prefix)) return result;
     const std::string_view rest = number.substr(prefix.size());
-    formA = TarText(view, kFormA, tar::kNumberSize) + std::string(rest);
-    formB = TarText(view, kFormB, tar::kNumberSize) + std::string(rest);
-    formC = TarText(view, kFormC, tar::kNumberSize) + std::string(rest);
+    formA = TarText(view, offsetof(tSvcAnalyseNumber, FormA), sizeof(tSvcAnalyseNumber::FormA)) + std::string(rest);
+    formB = TarText(view, offsetof(tSvcAnalyseNumber, FormB), sizeof(tSvcAnalyseNumber::FormB)) + std::string(rest);
+    formC = TarText(view, offsetof(tSvcAnalyseNumber, FormC), sizeof(tSvcAnalyseNumber::FormC)) + std::string(rest);
     return result;
 }
 

@@ -111,7 +111,6 @@ tRMTSession* SessionFor(vx_handle_t handle) {
 constexpr int32_t kChannelCapacity = sizeof(tReqChannelText::Text) - 1;  // 32768
 constexpr int32_t kSettingNumberSize = sizeof(int32_t);
 constexpr int32_t kSettingTextCapacity = sizeof(tReqSettingText::Text) - 1;  // 32768
-constexpr std::size_t kSettingTextOff = offsetof(tReqSettingText, Text);
 // 8 PrintBlank: the type code 1000 + 100 x kind id.
 constexpr int32_t kPrintTypeCodeBase = 1000;
 constexpr int32_t kPrintTypeCodePerKind = 100;
@@ -189,10 +188,10 @@ public:
         explicit tLease(tSettingTextRecords& owner) : owner_(owner), bytes_(owner.Take()) {}
         ~tLease() {
             constexpr std::size_t kArea = kSettingTextCapacity + 1;
-            const void* end = std::memchr(bytes_ + kSettingTextOff, 0, kArea);
-            const std::size_t used = end != nullptr ? static_cast<const uint8_t*>(end) - bytes_ - kSettingTextOff : kArea;
-            std::memset(bytes_, 0, kSettingTextOff);
-            std::memset(bytes_ + kSettingTextOff, 0, std::min(used + 1, kArea));
+            const void* end = std::memchr(bytes_ + offsetof(tReqSettingText, Text), 0, kArea);
+            const std::size_t used = end != nullptr ? static_cast<const uint8_t*>(end) - bytes_ - offsetof(tReqSettingText, Text) : kArea;
+            std::memset(bytes_, 0, offsetof(tReqSettingText, Text));
+            std::memset(bytes_ + offsetof(tReqSettingText, Text), 0, std::min(used + 1, kArea));
             owner_.Give(bytes_);
         }
         tLease(const tLease&) = delete;
@@ -414,7 +413,7 @@ std::optional<tDialAddress> GetCallDialAddress(vx_handle_t call) {
     RecordView view = rec.View();
     if (!SendHostRequest(call, VX_REQ_GET_CALL_DIAL_ADDRESS, rec.Data())) return std::nullopt;
     if (view.Byte(offsetof(tReqDialAddress, Flag)) != kDialPresent) return std::nullopt;
-    return tDialAddress::FromBytes(view.Bytes(offsetof(tReqDialAddress, Entry), tDialAddress::kSize));
+    return tDialAddress::FromBytes(view.Bytes(offsetof(tReqDialAddress, Entry), sizeof(::tDialAddressEntry)));
 }
 
 bool SetCallDialAddress(vx_handle_t call, const tDialAddress* entry) {
@@ -422,7 +421,7 @@ bool SetCallDialAddress(vx_handle_t call, const tDialAddress* entry) {
     RecordView view = rec.View();
     view.SetByte(offsetof(tReqDialAddress, Flag), entry == nullptr ? kDialNone : kDialPresent);
     if (entry != nullptr) {
-        auto dest = view.Bytes(offsetof(tReqDialAddress, Entry), tDialAddress::kSize);
+        auto dest = view.Bytes(offsetof(tReqDialAddress, Entry), sizeof(::tDialAddressEntry));
         std::copy(entry->Bytes().begin(), entry->Bytes().end(), dest.begin());
     }
     return SendHostRequest(call, VX_REQ_SET_CALL_DIAL_ADDRESS, rec.Data());

@@ -32,10 +32,4 @@ void* InitServiceRecord(void* rec, uint32_t size);
 // Service-layer numbering: 0 success (code 0); 1 bad record (code 4).
 int32_t CheckServiceRecordSize(const void* rec, uint32_t minSize, int32_t* codePtr);
 
-// Offsets of the header fields.
-inline constexpr uint32_t kRecSize = offsetof(tMsgHeader, Size);
-inline constexpr uint32_t kRecCode = offsetof(tMsgHeader, Code);
-inline constexpr uint32_t kRecSuccess = offsetof(tMsgHeader, Success);
-inline constexpr uint32_t kRecBody = sizeof(tMsgHeader);
-
 }  // namespace vx

@@ -21,8 +21,8 @@ vx_bool_t VX_STDCALL RouteMessage(vx_handle_t handle, uint32_t msgCode, void* re
         }
         if (rec != nullptr) {
             RecordView view(rec, VX_MSG_HEADER_SIZE);
-            view.SetI32(kRecCode, local);
-            view.SetByte(kRecSuccess, result ? 1 : 0);
+            view.SetI32(offsetof(tMsgHeader, Code), local);
+            view.SetByte(offsetof(tMsgHeader, Success), result ? 1 : 0);
         }
     } catch (...) {
         local = VX_CODE_SYSTEM_ERROR;

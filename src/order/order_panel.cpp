@@ -54,9 +54,9 @@ std::string tCustomMTF5::RenderPanel() {
     PanelFields->Clear();
     std::string result;
     // A fresh account record for the session to copy its answer into.
-    std::array<uint8_t, tar::account::kSize> record{};
-    RecordView view(record.data(), tar::account::kSize);
-    view.SetU32(tar::kSize, tar::account::kSize);
+    std::array<uint8_t, sizeof(tSvcAccount)> record{};
+    RecordView view(record.data(), sizeof(tSvcAccount));
+    view.SetU32(offsetof(tSvcHeader, Size), sizeof(tSvcAccount));
     if (TarSession && TarSession->ReadAccount(record)) {
         AccountCurrId = DecodeAccountRecord(view).CurrencyId;
         AccountCurrName = NameOfId(CurrencyList.get(), AccountCurrId);

@@ -9,30 +9,29 @@ tBlankTarService::tBlankTarService(tRMTBlank& blank, int32_t partyMode, int32_t 
                                    std::string_view callNumber, std::string_view services,
                                    int32_t channel)
     : owner_(&blank) {
-    using namespace tar::create_service;
     State = tState::None;
     LastText.clear();
     const TDateTime start = CutToSeconds(startTime);
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcCreateService));
     RecordView view = rec.View();
-    view.SetI32(kPartyMode, partyMode);
-    view.SetI32(kKind, kind);
-    view.SetDouble(kStartTime, start);
-    view.SetCharArray(kNumber, tar::kNumberSize, number);
-    view.SetCharArray(kServices, tar::kServicesSize, services);
-    view.SetI32(kChannel, channel);
-    view.SetCharArray(kCallNumber, tar::kNumberSize, callNumber);
+    view.SetI32(offsetof(tSvcCreateService, PartyMode), partyMode);
+    view.SetI32(offsetof(tSvcCreateService, Kind), kind);
+    view.SetDouble(offsetof(tSvcCreateService, StartTime), start);
+    view.SetCharArray(offsetof(tSvcCreateService, Number), sizeof(tSvcCreateService::Number), number);
+    view.SetCharArray(offsetof(tSvcCreateService, Services), sizeof(tSvcCreateService::Services), services);
+    view.SetI32(offsetof(tSvcCreateService, Channel), channel);
+    view.SetCharArray(offsetof(tSvcCreateService, CallNumber), sizeof(tSvcCreateService::CallNumber), callNumber);
     ConnValue = {0, 0};
     ConnTime = 0;
     ConnNumber = 0;
     ConnNumber2 = 0;
     if (SendTarRequest(tar::kOpCreateService, rec, blank.GetServiceId()) != tar::kOk) return;
     Blank = &blank;
-    ServiceHandle = view.I32(kHandle);
-    UpdatePeriod = view.I32(kUpdatePeriod);
-    Value16 = view.I32(kValue16);
-    Value20 = view.I32(kValue20);
-    AllowedDuration = view.I32(kAllowed);
+    ServiceHandle = view.I32(offsetof(tSvcCreateService, Handle));
+    UpdatePeriod = view.I32(offsetof(tSvcCreateService, UpdatePeriod));
+    Value16 = view.I32(offsetof(tSvcCreateService, Value16));
+    Value20 = view.I32(offsetof(tSvcCreateService, Value20));
+    AllowedDuration = view.I32(offsetof(tSvcCreateService, Allowed));
     State = tState::Opened;
     TimeStamp = start;
     LastSuccess = Now();
@@ -46,21 +45,21 @@ bool tBlankTarService::Start(int32_t channel, int32_t param, TDateTime startTime
     using namespace tar::start_service;
     if (State != tState::Opened) return false;
     const TDateTime now = Now();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcStartService));
     RecordView view = rec.View();
-    view.SetI32(kHandle, ServiceHandle);
-    view.SetDouble(kNowStamp, waiting ? kWaitingStamp : CutToSeconds(now));
-    view.SetI32(kChannel, channel);
-    view.SetI32(kZero, 0);
-    view.SetDouble(kStartTime, CutToSeconds(startTime));
-    view.SetI32(kParam, param);
-    view.SetCharArray(kNumber, tar::kNumberSize, number);
-    view.SetCharArray(kServices, tar::kServicesSize, services);
+    view.SetI32(offsetof(tSvcStartService, Handle), ServiceHandle);
+    view.SetDouble(offsetof(tSvcStartService, NowStamp), waiting ? kWaitingStamp : CutToSeconds(now));
+    view.SetI32(offsetof(tSvcStartService, Channel), channel);
+    view.SetI32(offsetof(tSvcStartService, Zero), 0);
+    view.SetDouble(offsetof(tSvcStartService, StartTime), CutToSeconds(startTime));
+    view.SetI32(offsetof(tSvcStartService, Param), param);
+    view.SetCharArray(offsetof(tSvcStartService, Number), sizeof(tSvcStartService::Number), number);
+    view.SetCharArray(offsetof(tSvcStartService, Services), sizeof(tSvcStartService::Services), services);
     if (SendTarRequest(tar::kOpStartService, rec, Owner().GetServiceId()) != tar::kOk) return false;
     State = tState::Running;
-    Value16 = view.I32(kValue16);
-    Value20 = view.I32(kValue20);
-    AllowedDuration = view.I32(kAllowed);
+    Value16 = view.I32(offsetof(tSvcStartService, Value16));
+    Value20 = view.I32(offsetof(tSvcStartService, Value20));
+    AllowedDuration = view.I32(offsetof(tSvcStartService, Allowed));
     LastSuccess = now;
     LastText = services;
     return true;
@@ -68,7 +67,6 @@ bool tBlankTarService::Start(int32_t channel, int32_t param, TDateTime startTime
 
 bool tBlankTarService::Update(int32_t elapsed, bool waiting, std::string_view services,
                               int32_t param, bool force) {
-    using namespace tar::update_service;
     if (!IsActive()) return false;
     const uint8_t waitingFlag = waiting ? 1 : 0;
     if (!force && !waiting && LastWaiting == waitingFlag && LastElapsed == elapsed &&
@@ -76,16 +74,16 @@ bool tBlankTarService::Update(int32_t elapsed, bool waiting, std::string_view se
         return LastUpdateOk != 0;
 
     const TDateTime now = Now();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcUpdateService));
     RecordView view = rec.View();
-    view.SetI32(kHandle, ServiceHandle);
-    view.SetI32(kElapsed, elapsed);
-    view.SetDouble(kStamp, CutToSeconds(now));
-    view.SetByte(kWaiting, waitingFlag);
-    view.SetDouble(kPrevStamp, TimeStamp);
-    view.SetCharArray(kServices, tar::kServicesSize, services);
-    view.SetI32(kParam, param);
-    view.SetI32(kZero, 0);
+    view.SetI32(offsetof(tSvcUpdateService, Handle), ServiceHandle);
+    view.SetI32(offsetof(tSvcUpdateService, Elapsed), elapsed);
+    view.SetDouble(offsetof(tSvcUpdateService, Stamp), CutToSeconds(now));
+    view.SetByte(offsetof(tSvcUpdateService, Waiting), waitingFlag);
+    view.SetDouble(offsetof(tSvcUpdateService, PrevStamp), TimeStamp);
+    view.SetCharArray(offsetof(tSvcUpdateService, Services), sizeof(tSvcUpdateService::Services), services);
+    view.SetI32(offsetof(tSvcUpdateService, Param), param);
+    view.SetI32(offsetof(tSvcUpdateService, Zero), 0);
     const bool ok = SendTarRequest(tar::kOpUpdateService, rec, Owner().GetServiceId()) == tar::kOk;
 
     LastElapsed = elapsed;
@@ -95,37 +93,36 @@ bool tBlankTarService::Update(int32_t elapsed, bool waiting, std::string_view se
     LastUpdateOk = ok ? 1 : 0;
     if (!ok) return false;
 
-    TimeStamp = view.Double(kStamp);
+    TimeStamp = view.Double(offsetof(tSvcUpdateService, Stamp));
     State = waiting ? tState::Waiting : tState::Running;
-    AllowedDuration = view.I32(kAllowed);
-    Value16 = view.I32(kValue16);
-    Value20 = view.I32(kValue20);
-    Cost = view.I64(kCost);
-    Value64 = view.I32(kValue64);
+    AllowedDuration = view.I32(offsetof(tSvcUpdateService, Allowed));
+    Value16 = view.I32(offsetof(tSvcUpdateService, Value16));
+    Value20 = view.I32(offsetof(tSvcUpdateService, Value20));
+    Cost = view.I64(offsetof(tSvcUpdateService, Cost));
+    Value64 = view.I32(offsetof(tSvcUpdateService, Value64));
     LastSuccess = now;
     return true;
 }
 
 bool tBlankTarService::Close(int32_t elapsed, int32_t closeCode, std::string_view services,
                              int32_t param) {
-    using namespace tar::close_service;
     const TDateTime now = Now();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcCloseService));
     RecordView view = rec.View();
-    view.SetI32(kHandle, ServiceHandle);
-    view.SetI32(kElapsed, elapsed);
-    view.SetDouble(kStamp, elapsed == LastElapsed ? TimeStamp : CutToSeconds(now));
-    view.SetI32(kCloseCode, closeCode);
-    view.SetI32(kParam, param);
-    view.SetCharArray(kServices, tar::kServicesSize, services);
-    view.SetI32(kZero, 0);
-    view.SetI32(kConnValue, ConnValue[0]);
-    view.SetI32(kConnValue + 4, ConnValue[1]);
-    view.SetDouble(kConnTime, ConnTime == 0 ? now : ConnTime);
-    view.SetI32(kConnNumber, ConnNumber);
+    view.SetI32(offsetof(tSvcCloseService, Handle), ServiceHandle);
+    view.SetI32(offsetof(tSvcCloseService, Elapsed), elapsed);
+    view.SetDouble(offsetof(tSvcCloseService, Stamp), elapsed == LastElapsed ? TimeStamp : CutToSeconds(now));
+    view.SetI32(offsetof(tSvcCloseService, CloseCode), closeCode);
+    view.SetI32(offsetof(tSvcCloseService, Param), param);
+    view.SetCharArray(offsetof(tSvcCloseService, Services), sizeof(tSvcCloseService::Services), services);
+    view.SetI32(offsetof(tSvcCloseService, Zero), 0);
+    view.SetI32(offsetof(tSvcCloseService, ConnValueLow), ConnValue[0]);
+    view.SetI32(offsetof(tSvcCloseService, ConnValueLow) + 4, ConnValue[1]);
+    view.SetDouble(offsetof(tSvcCloseService, ConnTime), ConnTime == 0 ? now : ConnTime);
+    view.SetI32(offsetof(tSvcCloseService, ConnNumber), ConnNumber);
     if (SendTarRequest(tar::kOpCloseService, rec, Owner().GetServiceId()) != tar::kOk) return false;
-    Cost = view.I64(kCost);
-    Value64 = view.I32(kValue64);
+    Cost = view.I64(offsetof(tSvcCloseService, Cost));
+    Value64 = view.I32(offsetof(tSvcCloseService, Value64));
     LastSuccess = now;
     LastText = services;
     return true;

@@ -20,75 +20,10 @@ class tRMTBlank;
 
 namespace tar {
 
-// CreateService (30).
-namespace create_service {
-inline constexpr uint32_t kSize = sizeof(tSvcCreateService);
-inline constexpr uint32_t kPartyMode = offsetof(tSvcCreateService, PartyMode);       // int32 in
-inline constexpr uint32_t kKind = offsetof(tSvcCreateService, Kind);            // int32 in
-inline constexpr uint32_t kStartTime = offsetof(tSvcCreateService, StartTime);       // date-time in, whole seconds
-inline constexpr uint32_t kNumber = offsetof(tSvcCreateService, Number);          // char[65] in
-inline constexpr uint32_t kServices = offsetof(tSvcCreateService, Services);       // char[1025] in
-inline constexpr uint32_t kChannel = offsetof(tSvcCreateService, Channel);       // int32 in
-inline constexpr uint32_t kHandle = offsetof(tSvcCreateService, Handle);        // int32 out
-inline constexpr uint32_t kUpdatePeriod = offsetof(tSvcCreateService, UpdatePeriod);  // int32 out
-inline constexpr uint32_t kValue16 = offsetof(tSvcCreateService, Value16);       // int32 out
-inline constexpr uint32_t kValue20 = offsetof(tSvcCreateService, Value20);       // int32 out
-inline constexpr uint32_t kAllowed = offsetof(tSvcCreateService, Allowed);       // int32 out
-inline constexpr uint32_t kCallNumber = offsetof(tSvcCreateService, CallNumber);    // char[65] in
-}  // namespace create_service
-
 // StartService (40).
 namespace start_service {
-inline constexpr uint32_t kSize = sizeof(tSvcStartService);
-inline constexpr uint32_t kHandle = offsetof(tSvcStartService, Handle);      // int32 in
-inline constexpr uint32_t kNowStamp = offsetof(tSvcStartService, NowStamp);    // date-time in: -1.0 when waiting
-inline constexpr uint32_t kChannel = offsetof(tSvcStartService, Channel);     // int32 in
-inline constexpr uint32_t kZero = offsetof(tSvcStartService, Zero);        // int32 in, 0
-inline constexpr uint32_t kStartTime = offsetof(tSvcStartService, StartTime);   // date-time in, whole seconds
-inline constexpr uint32_t kParam = offsetof(tSvcStartService, Param);       // int32 in
-inline constexpr uint32_t kNumber = offsetof(tSvcStartService, Number);      // char[65] in
-inline constexpr uint32_t kServices = offsetof(tSvcStartService, Services);   // char[1025] in
-inline constexpr uint32_t kValue16 = offsetof(tSvcStartService, Value16);   // int32 out
-inline constexpr uint32_t kValue20 = offsetof(tSvcStartService, Value20);   // int32 out
-inline constexpr uint32_t kAllowed = offsetof(tSvcStartService, Allowed);   // int32 out
 inline constexpr double kWaitingStamp = -1.0;
 }  // namespace start_service
-
-// UpdateService (50).
-namespace update_service {
-inline constexpr uint32_t kSize = sizeof(tSvcUpdateService);
-inline constexpr uint32_t kHandle = offsetof(tSvcUpdateService, Handle);      // int32 in
-inline constexpr uint32_t kElapsed = offsetof(tSvcUpdateService, Elapsed);     // int32 in
-inline constexpr uint32_t kStamp = offsetof(tSvcUpdateService, Stamp);       // date-time in (new stamp) / out
-inline constexpr uint32_t kWaiting = offsetof(tSvcUpdateService, Waiting);     // byte in
-inline constexpr uint32_t kPrevStamp = offsetof(tSvcUpdateService, PrevStamp);   // date-time in
-inline constexpr uint32_t kServices = offsetof(tSvcUpdateService, Services);    // char[1025] in
-inline constexpr uint32_t kParam = offsetof(tSvcUpdateService, Param);     // int32 in
-inline constexpr uint32_t kValue16 = offsetof(tSvcUpdateService, Value16);   // int32 out
-inline constexpr uint32_t kValue20 = offsetof(tSvcUpdateService, Value20);   // int32 out
-inline constexpr uint32_t kAllowed = offsetof(tSvcUpdateService, Allowed);   // int32 out
-inline constexpr uint32_t kCost = offsetof(tSvcUpdateService, Cost);      // money out
-inline constexpr uint32_t kValue64 = offsetof(tSvcUpdateService, Value64);   // int32 out
-inline constexpr uint32_t kZero = offsetof(tSvcUpdateService, Zero);      // int32 in, 0
-}  // namespace update_service
-
-// CloseService (60).
-namespace close_service {
-inline constexpr uint32_t kSize = sizeof(tSvcCloseService);
-inline constexpr uint32_t kHandle = offsetof(tSvcCloseService, Handle);       // int32 in
-inline constexpr uint32_t kElapsed = offsetof(tSvcCloseService, Elapsed);      // int32 in
-inline constexpr uint32_t kStamp = offsetof(tSvcCloseService, Stamp);        // date-time in
-inline constexpr uint32_t kCloseCode = offsetof(tSvcCloseService, CloseCode);    // int32 in
-inline constexpr uint32_t kParam = offsetof(tSvcCloseService, Param);        // int32 in
-inline constexpr uint32_t kServices = offsetof(tSvcCloseService, Services);     // char[1025] in
-inline constexpr uint32_t kCost = offsetof(tSvcCloseService, Cost);       // money out
-inline constexpr uint32_t kValue64 = offsetof(tSvcCloseService, Value64);    // int32 out
-inline constexpr uint32_t kZero = offsetof(tSvcCloseService, Zero);       // int32 in, 0
-inline constexpr uint32_t kConnValue = offsetof(tSvcCloseService, ConnValueLow);  // two int32 in
-inline constexpr uint32_t kConnTime = offsetof(tSvcCloseService, ConnTime);   // date-time in
-inline constexpr uint32_t kConnNumber = offsetof(tSvcCloseService, ConnNumber); // int32 in
-inline constexpr uint32_t kTail = offsetof(tSvcCloseService, Tail);       // 16 bytes in, 0
-}  // namespace close_service
 
 // Party modes of CreateService.
 inline constexpr int32_t kPartyModeA = 2;

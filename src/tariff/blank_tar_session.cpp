@@ -10,20 +10,20 @@
 
 namespace vx {
 
-static_assert(tar::list_services::kSlots.End() == tar::list_services::kSize);
-static_assert(tar::max_duration::kEntries + 2 * tar::max_duration::kEntrySize == tar::max_duration::kSize);
+static_assert(tar::list_services::kSlots.End() == sizeof(tSvcListServices));
+static_assert(offsetof(tSvcQueryMaxDuration, Entries) + 2 * sizeof(tSvcPartyEntry) == sizeof(tSvcQueryMaxDuration));
 
 tAccountRecord DecodeAccountRecord(const RecordView& rec) {
     using namespace tar::account;
     tAccountRecord a;
-    a.Balance = rec.I64(kBalance);
-    a.CurrencyId = rec.I32(kCurrencyId);
-    a.AccountType = rec.I32(kAccountType);
-    a.HasLastService = rec.Byte(kHasLastService) != 0;
-    a.LastServiceType = rec.I32(kLastServiceType);
-    a.LastServiceTime = rec.Double(kLastServiceTime);
-    a.LastServiceCost = rec.I64(kLastServiceCost);
-    a.LastServiceCurrency = rec.I32(kLastServiceCurrency);
+    a.Balance = rec.I64(offsetof(tSvcAccount, Balance));
+    a.CurrencyId = rec.I32(offsetof(tSvcAccount, CurrencyId));
+    a.AccountType = rec.I32(offsetof(tSvcAccount, AccountType));
+    a.HasLastService = rec.Byte(offsetof(tSvcAccount, HasLastService)) != 0;
+    a.LastServiceType = rec.I32(offsetof(tSvcAccount, LastServiceType));
+    a.LastServiceTime = rec.Double(offsetof(tSvcAccount, LastServiceTime));
+    a.LastServiceCost = rec.I64(offsetof(tSvcAccount, LastServiceCost));
+    a.LastServiceCurrency = rec.I32(offsetof(tSvcAccount, LastServiceCurrency));
     return a;
 }
 
@@ -64,27 +64,26 @@ tBlankTarSession::tBlankTarSession(tRMTBlank& blank) : Blank(&blank) { ResetAcco
 
 void tBlankTarSession::ResetAccountData() {
     AccountData.fill(0);
-    InitServiceRecord(AccountData.data(), tar::account::kSize);
+    InitServiceRecord(AccountData.data(), sizeof(tSvcAccount));
 }
 
 bool tBlankTarSession::OpenSession(int32_t channel, std::string_view callingNumber,
                                    TDateTime callTime, std::string_view callText, int32_t callValue,
                                    int32_t setting4, int32_t callValue2, int32_t zero) {
-    using namespace tar::open_session;
     ClearCostCache();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcOpenSession));
     RecordView view = rec.View();
-    view.SetDouble(kCallTime, callTime > 0 ? callTime : Now());
-    view.SetI32(kCallValue, callValue);
-    view.SetI32(kChannel, channel);
-    view.SetCharArray(kNumber, kNumberSize, callingNumber);
-    view.SetI32(kSetting4, setting4);
-    view.SetI32(kCallValue2, callValue2);
-    view.SetCharArray(kCallText, tar::kNumberSize, callText);
-    view.SetI32(kZero, zero);
+    view.SetDouble(offsetof(tSvcOpenSession, CallTime), callTime > 0 ? callTime : Now());
+    view.SetI32(offsetof(tSvcOpenSession, CallValue), callValue);
+    view.SetI32(offsetof(tSvcOpenSession, Channel), channel);
+    view.SetCharArray(offsetof(tSvcOpenSession, Number), sizeof(tSvcOpenSession::Number), callingNumber);
+    view.SetI32(offsetof(tSvcOpenSession, Setting4), setting4);
+    view.SetI32(offsetof(tSvcOpenSession, CallValue2), callValue2);
+    view.SetCharArray(offsetof(tSvcOpenSession, CallText), sizeof(tSvcOpenSession::CallText), callText);
+    view.SetI32(offsetof(tSvcOpenSession, Zero), zero);
     if (SendTarRequest(tar::kOpOpenSession, rec, GetServiceId()) != tar::kOk) return false;
-    ZoneId = view.I32(kZoneId);
-    NumberA = TarText(view, kNumberA, tar::kNumberSize);
+    ZoneId = view.I32(offsetof(tSvcOpenSession, ZoneId));
+    NumberA = TarText(view, offsetof(tSvcOpenSession, NumberA), sizeof(tSvcOpenSession::NumberA));
     return true;
 }
 
@@ -93,7 +92,7 @@ bool tBlankTarSession::ReadAccount(std::span<uint8_t> rec) {
     if (rec.size() >= sizeof(uint32_t)) {
         uint32_t callerSize;
         std::memcpy(&callerSize, rec.data(), sizeof callerSize);
-        const std::size_t n = std::min<std::size_t>({callerSize, tar::account::kSize, rec.size()});
+        const std::size_t n = std::min<std::size_t>({callerSize, sizeof(tSvcAccount), rec.size()});
         std::memcpy(rec.data(), AccountData.data(), n);
     }
     return true;
@@ -102,18 +101,18 @@ bool tBlankTarSession::ReadAccount(std::span<uint8_t> rec) {
 bool tBlankTarSession::ListServices(int32_t kindId, StringList* list) {
     using namespace tar::list_services;
     if (list == nullptr) return false;
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcListServices));
     RecordView view = rec.View();
-    view.SetI32(kKindId, kindId);
+    view.SetI32(offsetof(tSvcListServices, KindId), kindId);
     PrepareSlots(view, kSlots);
     if (SendTarRequest(tar::kOpListServices, rec, GetServiceId()) != tar::kOk) return false;
     list->Clear();
     const int32_t filled = FilledSlots(view, kSlots);
     for (int32_t i = 0; i < filled; ++i) {
         RecordView entry = SlotView(view, kSlots, i);
-        tServiceEntryValue value = ParseServiceControl(entry.CharArray(kControl, kControlSize));
-        value.Code = entry.U16(kCode);
-        list->Add(entry.CharArray(kName, kNameSize), PackServiceEntry(value));
+        tServiceEntryValue value = ParseServiceControl(entry.CharArray(offsetof(tSvcServiceEntry, Control), sizeof(tSvcServiceEntry::Control)));
+        value.Code = entry.U16(offsetof(tSvcServiceEntry, Code));
+        list->Add(entry.CharArray(offsetof(tSvcServiceEntry, Name), sizeof(tSvcServiceEntry::Name)), PackServiceEntry(value));
     }
     return true;
 }
@@ -123,7 +122,6 @@ int32_t tBlankTarSession::QueryMaxDuration(int32_t kind, int32_t value1, TDateTi
                                            int32_t role1, int32_t value2, std::string_view number2,
                                            std::string_view services2, int32_t role2,
                                            int32_t* errorCode) {
-    using namespace tar::max_duration;
     SetResultCode(errorCode, 0);
     const TDateTime middle = MinuteMiddle(time);
     const req::tServiceId id = GetServiceId();
@@ -132,33 +130,32 @@ int32_t tBlankTarSession::QueryMaxDuration(int32_t kind, int32_t value1, TDateTi
     const bool second = !number2.empty() || !services2.empty();
     if (!first && !second) return 0;
 
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcQueryMaxDuration));
     RecordView view = rec.View();
-    view.SetI32(kObjectId, id.Low);
-    view.SetI32(kKind, kind);
-    view.SetDouble(kTime, middle);
-    view.SetI32(kFirst, static_cast<int32_t>(kEntries));
+    view.SetI32(offsetof(tSvcQueryMaxDuration, ObjectId), id.Low);
+    view.SetI32(offsetof(tSvcQueryMaxDuration, Kind), kind);
+    view.SetDouble(offsetof(tSvcQueryMaxDuration, Time), middle);
+    view.SetI32(offsetof(tSvcQueryMaxDuration, FirstOffset), static_cast<int32_t>(offsetof(tSvcQueryMaxDuration, Entries)));
     int32_t count = 0;
     auto addEntry = [&](std::string_view number, std::string_view services, int32_t role, int32_t value) {
-        RecordView entry(view.Bytes(kEntries + kEntrySize * uint32_t(count), kEntrySize).data(), kEntrySize);
-        InitServiceRecord(entry.Data(), kEntrySize);
-        entry.SetCharArray(kEntryNumber, tar::kNumberSize, number);
-        entry.SetCharArray(kEntryServices, tar::kServicesSize, services);
-        entry.SetI32(kEntryRole, role);
-        entry.SetI32(kEntryValue, value);
+        RecordView entry(view.Bytes(offsetof(tSvcQueryMaxDuration, Entries) + sizeof(tSvcPartyEntry) * uint32_t(count), sizeof(tSvcPartyEntry)).data(), sizeof(tSvcPartyEntry));
+        InitServiceRecord(entry.Data(), sizeof(tSvcPartyEntry));
+        entry.SetCharArray(offsetof(tSvcPartyEntry, Number), sizeof(tSvcPartyEntry::Number), number);
+        entry.SetCharArray(offsetof(tSvcPartyEntry, Services), sizeof(tSvcPartyEntry::Services), services);
+        entry.SetI32(offsetof(tSvcPartyEntry, Role), role);
+        entry.SetI32(offsetof(tSvcPartyEntry, Value), value);
         ++count;
     };
     if (first) addEntry(number1, services1, role1, value1);
     if (second) addEntry(number2, services2, role2, value2);
-    view.SetI32(kCount, count);
+    view.SetI32(offsetof(tSvcQueryMaxDuration, Count), count);
     if (SendTarRequest(tar::kOpQueryMaxDuration, rec, id, errorCode) != tar::kOk) return 0;
-    return view.I32(kDuration);
+    return view.I32(offsetof(tSvcQueryMaxDuration, Duration));
 }
 
 int64_t tBlankTarSession::QueryCost(int32_t kind, std::string_view services, TDateTime time,
                                     std::string_view number, int32_t value, int32_t duration,
                                     int32_t mode, int32_t* errorCode) {
-    using namespace tar::query_cost;
     SetResultCode(errorCode, 0);
     const req::tServiceId id = GetServiceId();
     if (!HasAccount(id)) return tar::kNoPrice;
@@ -173,21 +170,21 @@ int64_t tBlankTarSession::QueryCost(int32_t kind, std::string_view services, TDa
         return costCache_->Cost;
     }
 
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcQueryCost));
     RecordView view = rec.View();
-    view.SetI32(kKind, kind);
-    view.SetI32(kMode, mode);
-    view.SetCharArray(kNumber, tar::kNumberSize, number);
-    view.SetCharArray(kServices, tar::kServicesSize, services);
-    view.SetI32(kOne1, 1);
-    view.SetI32(kOne2, 1);
-    view.SetI32(kValue, value);
-    view.SetI32(kTimeAt, static_cast<int32_t>(kTime));
-    view.SetI32(kDurationAt, static_cast<int32_t>(kDuration));
-    view.SetI32(kCostAt, static_cast<int32_t>(kCost));
-    view.SetDouble(kTime, question.Time);
-    view.SetI32(kDuration, question.Duration);
-    view.SetI64(kCost, tar::kNoPrice);
+    view.SetI32(offsetof(tSvcQueryCost, Kind), kind);
+    view.SetI32(offsetof(tSvcQueryCost, Mode), mode);
+    view.SetCharArray(offsetof(tSvcQueryCost, Number), sizeof(tSvcQueryCost::Number), number);
+    view.SetCharArray(offsetof(tSvcQueryCost, Services), sizeof(tSvcQueryCost::Services), services);
+    view.SetI32(offsetof(tSvcQueryCost, One1), 1);
+    view.SetI32(offsetof(tSvcQueryCost, One2), 1);
+    view.SetI32(offsetof(tSvcQueryCost, Value), value);
+    view.SetI32(offsetof(tSvcQueryCost, TimeAt), static_cast<int32_t>(offsetof(tSvcQueryCost, Time)));
+    view.SetI32(offsetof(tSvcQueryCost, DurationAt), static_cast<int32_t>(offsetof(tSvcQueryCost, Duration)));
+    view.SetI32(offsetof(tSvcQueryCost, CostAt), static_cast<int32_t>(offsetof(tSvcQueryCost, Cost)));
+    view.SetDouble(offsetof(tSvcQueryCost, Time), question.Time);
+    view.SetI32(offsetof(tSvcQueryCost, Duration), question.Duration);
+    view.SetI64(offsetof(tSvcQueryCost, Cost), tar::kNoPrice);
     int32_t code = 0;
     const bool ok = SendTarRequest(tar::kOpQueryCost, rec, id, &code) == tar::kOk;
     SetResultCode(errorCode, code);
@@ -195,7 +192,7 @@ int64_t tBlankTarSession::QueryCost(int32_t kind, std::string_view services, TDa
         ClearCostCache();
         return tar::kNoPrice;
     }
-    const int64_t cost = view.I64(kCost);
+    const int64_t cost = view.I64(offsetof(tSvcQueryCost, Cost));
     if (cost >= 0)
         costCache_ = tCostAnswer{question, cost, code};
     else
@@ -205,22 +202,21 @@ int64_t tBlankTarSession::QueryCost(int32_t kind, std::string_view services, TDa
 
 int64_t tBlankTarSession::QueryServiceCost(int32_t kind, std::string_view services, TDateTime time,
                                            std::string_view number, int32_t value2, int32_t value) {
-    using namespace tar::service_cost;
     const TDateTime middle = MinuteMiddle(time);
     const req::tServiceId id = GetServiceId();
     if (!HasAccount(id)) return 0;
     if (number.empty() && services.empty()) return 0;
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcQueryServiceCost));
     RecordView view = rec.View();
-    view.SetI32(kObjectId, id.Low);
-    view.SetI32(kKind, kind);
-    view.SetDouble(kTime, middle);
-    view.SetCharArray(kNumber, tar::kNumberSize, number);
-    view.SetCharArray(kServices, tar::kServicesSize, services);
-    view.SetI32(kValue, value);
-    view.SetI32(kValue2, value2);
+    view.SetI32(offsetof(tSvcQueryServiceCost, ObjectId), id.Low);
+    view.SetI32(offsetof(tSvcQueryServiceCost, Kind), kind);
+    view.SetDouble(offsetof(tSvcQueryServiceCost, Time), middle);
+    view.SetCharArray(offsetof(tSvcQueryServiceCost, Number), sizeof(tSvcQueryServiceCost::Number), number);
+    view.SetCharArray(offsetof(tSvcQueryServiceCost, Services), sizeof(tSvcQueryServiceCost::Services), services);
+    view.SetI32(offsetof(tSvcQueryServiceCost, Value), value);
+    view.SetI32(offsetof(tSvcQueryServiceCost, Value2), value2);
     if (SendTarRequest(tar::kOpQueryServiceCost, rec, id) != tar::kOk) return 0;
-    return view.I64(kCost);
+    return view.I64(offsetof(tSvcQueryServiceCost, Cost));
 }
 
 req::tServiceId tBlankTarSession::GetServiceId() { return Blank->GetServiceId(); }
@@ -245,7 +241,7 @@ std::string tBlankTarSession::GetLastErrorText() {
 std::optional<tAccountRecord> tBlankTarSession::GetAccountData() const {
     if (AccountState == 0) return std::nullopt;
     auto copy = AccountData;
-    return DecodeAccountRecord(RecordView(copy.data(), tar::account::kSize));
+    return DecodeAccountRecord(RecordView(copy.data(), sizeof(tSvcAccount)));
 }
 
 }  // namespace vx

@@ -23,33 +23,8 @@ class StringList;
 
 namespace tar {
 
-// OpenSession (5).
-namespace open_session {
-inline constexpr uint32_t kSize = sizeof(tSvcOpenSession);
-inline constexpr uint32_t kCallTime = offsetof(tSvcOpenSession, CallTime);     // date-time in
-inline constexpr uint32_t kCallValue = offsetof(tSvcOpenSession, CallValue);    // int32 in
-inline constexpr uint32_t kChannel = offsetof(tSvcOpenSession, Channel);      // int32 in
-inline constexpr uint32_t kNumber = offsetof(tSvcOpenSession, Number);       // char[33] in
-inline constexpr uint32_t kNumberSize = sizeof(tSvcOpenSession::Number);
-inline constexpr uint32_t kSetting4 = offsetof(tSvcOpenSession, Setting4);    // int32 in
-inline constexpr uint32_t kCallValue2 = offsetof(tSvcOpenSession, CallValue2);  // int32 in
-inline constexpr uint32_t kCallText = offsetof(tSvcOpenSession, CallText);    // char[65] in
-inline constexpr uint32_t kZero = offsetof(tSvcOpenSession, Zero);        // int32 in
-inline constexpr uint32_t kZoneId = offsetof(tSvcOpenSession, ZoneId);      // int32 out
-inline constexpr uint32_t kNumberA = offsetof(tSvcOpenSession, NumberA);     // char[65] out
-}  // namespace open_session
-
 // ReadAccount (21): the account record.
 namespace account {
-inline constexpr uint32_t kSize = sizeof(tSvcAccount);
-inline constexpr uint32_t kBalance = offsetof(tSvcAccount, Balance);          // money
-inline constexpr uint32_t kCurrencyId = offsetof(tSvcAccount, CurrencyId);       // int32
-inline constexpr uint32_t kAccountType = offsetof(tSvcAccount, AccountType);      // int32: 0 debit, 1 credit, 2 unlimited
-inline constexpr uint32_t kHasLastService = offsetof(tSvcAccount, HasLastService);   // byte
-inline constexpr uint32_t kLastServiceType = offsetof(tSvcAccount, LastServiceType);  // int32: 11 automatic, 12 by order, ...
-inline constexpr uint32_t kLastServiceTime = offsetof(tSvcAccount, LastServiceTime);  // date-time
-inline constexpr uint32_t kLastServiceCost = offsetof(tSvcAccount, LastServiceCost);  // money
-inline constexpr uint32_t kLastServiceCurrency = offsetof(tSvcAccount, LastServiceCurrency);  // int32
 inline constexpr int32_t kTypeDebit = 0;
 inline constexpr int32_t kTypeCredit = 1;
 inline constexpr int32_t kTypeUnlimited = 2;
@@ -59,68 +34,11 @@ inline constexpr int32_t kLastServiceByOrder = 12;
 
 // ListServices (70): 100 entries of 76 bytes.
 namespace list_services {
-inline constexpr uint32_t kSize = sizeof(tSvcListServices);
-inline constexpr uint32_t kKindId = offsetof(tSvcListServices, KindId);  // int32 in
 inline constexpr tTarSlots kSlots{offsetof(tSvcListServices, Count), offsetof(tSvcListServices, FirstOffset), offsetof(tSvcListServices, Entries), sizeof(tSvcServiceEntry), 100, 100};
-// Within an entry.
-inline constexpr uint32_t kCode = offsetof(tSvcServiceEntry, Code);      // int16 (read unsigned)
-inline constexpr uint32_t kName = offsetof(tSvcServiceEntry, Name);      // char[12], read up to 12 characters
-inline constexpr uint32_t kNameSize = sizeof(tSvcServiceEntry::Name);
-inline constexpr uint32_t kControl = offsetof(tSvcServiceEntry, Control);  // char[48], read up to 48 characters
-inline constexpr uint32_t kControlSize = sizeof(tSvcServiceEntry::Control);
 // Marks at the start of a control text.
 inline constexpr char kPriorityMark = '!';
 inline constexpr char kFlagMarks[] = {'@', '^', '~'};  // flags 1, 2, 4
 }  // namespace list_services
-
-// QueryMaxDuration (80): up to two party entries of 1110 bytes.
-namespace max_duration {
-inline constexpr uint32_t kSize = sizeof(tSvcQueryMaxDuration);
-inline constexpr uint32_t kObjectId = offsetof(tSvcQueryMaxDuration, ObjectId);   // int32 in
-inline constexpr uint32_t kKind = offsetof(tSvcQueryMaxDuration, Kind);       // int32 in
-inline constexpr uint32_t kTime = offsetof(tSvcQueryMaxDuration, Time);       // date-time in, minute middle
-inline constexpr uint32_t kDuration = offsetof(tSvcQueryMaxDuration, Duration);   // int32 out
-inline constexpr uint32_t kCount = offsetof(tSvcQueryMaxDuration, Count);      // int32 in: 1 or 2
-inline constexpr uint32_t kFirst = offsetof(tSvcQueryMaxDuration, FirstOffset);      // int32 in: offset of the first entry
-inline constexpr uint32_t kEntries = offsetof(tSvcQueryMaxDuration, Entries);
-inline constexpr uint32_t kEntrySize = sizeof(tSvcPartyEntry);
-// Within an entry.
-inline constexpr uint32_t kEntryNumber = offsetof(tSvcPartyEntry, Number);     // char[65]
-inline constexpr uint32_t kEntryServices = offsetof(tSvcPartyEntry, Services);  // char[1025]
-inline constexpr uint32_t kEntryRole = offsetof(tSvcPartyEntry, Role);    // int32
-inline constexpr uint32_t kEntryValue = offsetof(tSvcPartyEntry, Value);   // int32
-}  // namespace max_duration
-
-// QueryCost (72).
-namespace query_cost {
-inline constexpr uint32_t kSize = sizeof(tSvcQueryCost);
-inline constexpr uint32_t kKind = offsetof(tSvcQueryCost, Kind);          // int32 in
-inline constexpr uint32_t kMode = offsetof(tSvcQueryCost, Mode);          // int32 in
-inline constexpr uint32_t kNumber = offsetof(tSvcQueryCost, Number);        // char[65] in
-inline constexpr uint32_t kServices = offsetof(tSvcQueryCost, Services);     // char[1025] in
-inline constexpr uint32_t kOne1 = offsetof(tSvcQueryCost, One1);        // int32 in, 1
-inline constexpr uint32_t kOne2 = offsetof(tSvcQueryCost, One2);        // int32 in, 1
-inline constexpr uint32_t kValue = offsetof(tSvcQueryCost, Value);       // int32 in
-inline constexpr uint32_t kTimeAt = offsetof(tSvcQueryCost, TimeAt);      // int32 in: offset of the time
-inline constexpr uint32_t kDurationAt = offsetof(tSvcQueryCost, DurationAt);  // int32 in: offset of the duration
-inline constexpr uint32_t kCostAt = offsetof(tSvcQueryCost, CostAt);      // int32 in: offset of the cost
-inline constexpr uint32_t kTime = offsetof(tSvcQueryCost, Time);        // date-time in, minute middle
-inline constexpr uint32_t kDuration = offsetof(tSvcQueryCost, Duration);    // int32 in, never negative
-inline constexpr uint32_t kCost = offsetof(tSvcQueryCost, Cost);        // money: sent -1 unit, the answer
-}  // namespace query_cost
-
-// QueryServiceCost (31).
-namespace service_cost {
-inline constexpr uint32_t kSize = sizeof(tSvcQueryServiceCost);
-inline constexpr uint32_t kObjectId = offsetof(tSvcQueryServiceCost, ObjectId);   // int32 in
-inline constexpr uint32_t kKind = offsetof(tSvcQueryServiceCost, Kind);       // int32 in
-inline constexpr uint32_t kTime = offsetof(tSvcQueryServiceCost, Time);       // date-time in, minute middle
-inline constexpr uint32_t kNumber = offsetof(tSvcQueryServiceCost, Number);     // char[65] in
-inline constexpr uint32_t kServices = offsetof(tSvcQueryServiceCost, Services);  // char[1025] in
-inline constexpr uint32_t kValue = offsetof(tSvcQueryServiceCost, Value);    // int32 in
-inline constexpr uint32_t kValue2 = offsetof(tSvcQueryServiceCost, Value2);   // int32 in
-inline constexpr uint32_t kCost = offsetof(tSvcQueryServiceCost, Cost);     // money out
-}  // namespace service_cost
 
 }  // namespace tar
 
@@ -209,13 +127,13 @@ public:
 
     // AccountData zeroed with its Size set, as after creation.
     void ResetAccountData();
-    RecordView AccountView() { return {AccountData.data(), tar::account::kSize}; }
+    RecordView AccountView() { return {AccountData.data(), sizeof(tSvcAccount)}; }
 
     tRMTBlank* Blank;
     int32_t ZoneId = -1;
     std::string NumberA;
     uint8_t AccountState = 0;  // 0 none, 1 viewing, 2 active (set by subclasses)
-    std::array<uint8_t, tar::account::kSize> AccountData{};
+    std::array<uint8_t, sizeof(tSvcAccount)> AccountData{};
 
 protected:
     void ClearCostCache() { costCache_.reset(); }

@@ -29,8 +29,8 @@ int32_t CheckTarRecord(RecordView rec, int32_t* errorCode, uint32_t& size) {
         SetResultCode(errorCode, kErrTransport);
         return kFailed;
     }
-    if (int32_t check = CheckServiceRecordSize(rec.Data(), kHeaderSize, errorCode); check != kOk) return check;
-    size = rec.U32(kSize);
+    if (int32_t check = CheckServiceRecordSize(rec.Data(), sizeof(tSvcHeader), errorCode); check != kOk) return check;
+    size = rec.U32(offsetof(tSvcHeader, Size));
     if (size > rec.Size()) {
         // The record claims bytes it does not have: sending it would read
         // past its end.
@@ -42,12 +42,12 @@ int32_t CheckTarRecord(RecordView rec, int32_t* errorCode, uint32_t& size) {
 
 void WriteTarHeader(RecordView inner, int32_t operation, req::tServiceId id) {
     using namespace tar;
-    inner.SetI32(kOperation, operation);
-    inner.SetI32(kTimeout, kTimeoutValue);
-    inner.SetI32(kObjectId, id.Low);
-    inner.SetI32(kBaseIndex, id.High);
-    inner.SetI32(kErrorCode, kErrorPreset);
-    inner.SetI32(kResult, kResultPreset);
+    inner.SetI32(offsetof(tSvcHeader, Operation), operation);
+    inner.SetI32(offsetof(tSvcHeader, Timeout), kTimeoutValue);
+    inner.SetI32(offsetof(tSvcHeader, ObjectId), id.Low);
+    inner.SetI32(offsetof(tSvcHeader, BaseIndex), id.High);
+    inner.SetI32(offsetof(tSvcHeader, ErrorCode), kErrorPreset);
+    inner.SetI32(offsetof(tSvcHeader, Result), kResultPreset);
 }
 
 // The host message's own fields around a record of `size` bytes at
@@ -55,23 +55,23 @@ void WriteTarHeader(RecordView inner, int32_t operation, req::tServiceId id) {
 void WriteWrapper(uint8_t* message, uint32_t size) {
     using namespace tar;
     RecordView wrapper(message, size + kWrapperExtra);
-    wrapper.Fill(0, kWrapperRecord, 0);
-    wrapper.SetU32(kRecSize, size + kWrapperExtra);
-    wrapper.SetU32(kWrapperLength, size);
-    wrapper.SetByte(kWrapperRecord + size, 0);
+    wrapper.Fill(0, offsetof(tReqService, Record), 0);
+    wrapper.SetU32(offsetof(tMsgHeader, Size), size + kWrapperExtra);
+    wrapper.SetU32(offsetof(tReqService, Length), size);
+    wrapper.SetByte(offsetof(tReqService, Record) + size, 0);
 }
 
 // How much of the record the host hands back: the length it left at +9,
 // never more than the record holds.
 uint32_t AnsweredLength(uint8_t* message, uint32_t size) {
-    const int32_t answered = RecordView(message, size + tar::kWrapperExtra).I32(tar::kWrapperLength);
+    const int32_t answered = RecordView(message, size + tar::kWrapperExtra).I32(offsetof(tReqService, Length));
     return answered <= 0 ? 0 : std::min(static_cast<uint32_t>(answered), size);
 }
 
 int32_t TarResult(RecordView inner, uint32_t size, int32_t* errorCode) {
-    inner.SetU32(tar::kSize, size);
-    SetResultCode(errorCode, inner.I32(tar::kErrorCode));
-    return inner.I32(tar::kResult);
+    inner.SetU32(offsetof(tSvcHeader, Size), size);
+    SetResultCode(errorCode, inner.I32(offsetof(tSvcHeader, ErrorCode)));
+    return inner.I32(offsetof(tSvcHeader, Result));
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id, in
 
     std::vector<uint8_t> message(std::size_t(size) + kWrapperExtra);
     WriteWrapper(message.data(), size);
-    std::memcpy(message.data() + kWrapperRecord, inner.Data(), size);
+    std::memcpy(message.data() + offsetof(tReqService, Record), inner.Data(), size);
 
     if (!SendHostRequest(0, VX_REQ_SERVICE_OPERATION, message.data())) {
         SetResultCode(errorCode, kErrTransport);
@@ -93,7 +93,7 @@ int32_t SendTarRequest(int32_t operation, RecordView rec, req::tServiceId id, in
     }
     // The host says how much it hands back; never more than the record holds,
     // and the record keeps the Size the plug-in gave it.
-    std::memcpy(inner.Data(), message.data() + kWrapperRecord, AnsweredLength(message.data(), size));
+    std::memcpy(inner.Data(), message.data() + offsetof(tReqService, Record), AnsweredLength(message.data(), size));
     return TarResult(inner, size, errorCode);
 }
 
@@ -104,17 +104,17 @@ int32_t SendTarRequest(int32_t operation, tTarRequest& rec, req::tServiceId id, 
     if (size != rec.Size()) return SendTarRequest(operation, rec.View(), id, errorCode);
     RecordView inner = rec.View();
     WriteTarHeader(inner, operation, id);
-    uint8_t sent[kHeaderSize];
-    std::memcpy(sent, inner.Data(), kHeaderSize);
+    uint8_t sent[sizeof(tSvcHeader)];
+    std::memcpy(sent, inner.Data(), sizeof(tSvcHeader));
     WriteWrapper(rec.Message(), size);
 
     const bool delivered = SendHostRequest(0, VX_REQ_SERVICE_OPERATION, rec.Message());
     // The header past what the host hands back stays as it was sent (all of
     // it when the host did not take the request).
     const uint32_t length = delivered ? AnsweredLength(rec.Message(), size) : 0;
-    if (length < kHeaderSize) std::memcpy(inner.Data() + length, sent + length, kHeaderSize - length);
+    if (length < sizeof(tSvcHeader)) std::memcpy(inner.Data() + length, sent + length, sizeof(tSvcHeader) - length);
     if (!delivered) {
-        inner.SetU32(kSize, size);
+        inner.SetU32(offsetof(tSvcHeader, Size), size);
         SetResultCode(errorCode, kErrTransport);
         return kFailed;
     }
@@ -123,14 +123,14 @@ int32_t SendTarRequest(int32_t operation, tTarRequest& rec, req::tServiceId id, 
 
 std::string GetTarErrorText(int32_t baseIndex, int32_t errorCode) {
     using namespace tar;
-    OutRecord rec(kErrorTextRecSize);
+    OutRecord rec(sizeof(tReqErrorText));
     RecordView view = rec.View();
-    view.SetI32(kErrorTextBaseIndex, baseIndex);
-    view.SetI32(kErrorTextCode, errorCode);
-    view.SetCharArray(kErrorTextText, kErrorTextTextSize, "");
-    view.SetI32(kErrorTextTail, 0);
+    view.SetI32(offsetof(tReqErrorText, BaseIndex), baseIndex);
+    view.SetI32(offsetof(tReqErrorText, ErrorCode), errorCode);
+    view.SetCharArray(offsetof(tReqErrorText, Text), sizeof(tReqErrorText::Text), "");
+    view.SetI32(offsetof(tReqErrorText, Zero), 0);
     if (!SendHostRequest(0, VX_REQ_SERVICE_ERROR_TEXT, rec.Data())) return {};
-    return TarText(view, kErrorTextText, kErrorTextTextSize);
+    return TarText(view, offsetof(tReqErrorText, Text), sizeof(tReqErrorText::Text));
 }
 
 req::tServiceId LookUpServiceId(int32_t baseIndex) {

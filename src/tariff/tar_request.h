@@ -21,19 +21,7 @@
 namespace vx {
 namespace tar {
 
-// --- common header of every inner record -----------------------------------
-inline constexpr uint32_t kSize = offsetof(tSvcHeader, Size);        // int32: size of the whole record
-inline constexpr uint32_t kOperation = offsetof(tSvcHeader, Operation);   // int32: operation number
-inline constexpr uint32_t kReserved = offsetof(tSvcHeader, Reserved);    // int32: 0
-inline constexpr uint32_t kTimeout = offsetof(tSvcHeader, Timeout);    // int32: always kTimeoutValue
-inline constexpr uint32_t kObjectId = offsetof(tSvcHeader, ObjectId);   // int32: low half of the service id
-inline constexpr uint32_t kBaseIndex = offsetof(tSvcHeader, BaseIndex);  // int32: high half of the service id
-inline constexpr uint32_t kErrorCode = offsetof(tSvcHeader, ErrorCode);  // int32: preset 1, the host's error code
-inline constexpr uint32_t kResult = offsetof(tSvcHeader, Result);     // int32: preset 3, the host's result
-inline constexpr uint32_t kReserved2 = offsetof(tSvcHeader, Reserved2);  // 16 bytes: 0
-inline constexpr uint32_t kHeaderSize = sizeof(tSvcHeader);
-inline constexpr uint32_t kBody = kHeaderSize;  // first operation field
-
+// --- presets of the common header of every inner record --------------------
 inline constexpr int32_t kTimeoutValue = VX_SVC_TIMEOUT;
 inline constexpr int32_t kErrorPreset = 1;
 inline constexpr int32_t kResultPreset = 3;
@@ -72,17 +60,7 @@ inline constexpr int32_t kOpSearchSubscribers = VX_SVC_SEARCH_SUBSCRIBERS;
 // --- the host message of request 0x50001 around the inner record -------------
 // tMsgHeader (Size = inner size + kWrapperExtra), the inner size at +9, the
 // inner record from +13, one spare zero byte at the end.
-inline constexpr uint32_t kWrapperLength = offsetof(tReqService, Length);
-inline constexpr uint32_t kWrapperRecord = offsetof(tReqService, Record);
 inline constexpr uint32_t kWrapperExtra = VX_SERVICE_WRAPPER_EXTRA;
-
-// --- request 0x50002: the words for a host error code -------------------------
-inline constexpr uint32_t kErrorTextRecSize = sizeof(tReqErrorText);
-inline constexpr uint32_t kErrorTextBaseIndex = offsetof(tReqErrorText, BaseIndex);    // int32
-inline constexpr uint32_t kErrorTextCode = offsetof(tReqErrorText, ErrorCode);        // int32
-inline constexpr uint32_t kErrorTextText = offsetof(tReqErrorText, Text);        // char[1025], sent empty
-inline constexpr uint32_t kErrorTextTextSize = sizeof(tReqErrorText::Text);
-inline constexpr uint32_t kErrorTextTail = offsetof(tReqErrorText, Zero);      // int32 0
 
 // --- values shared by the tariff operations ---------------------------------------
 // Tariff kinds: the order blank prices as kind 12; kind 14 is priced even
@@ -95,10 +73,6 @@ inline constexpr int32_t kTariffKindWithoutNumber = 14;
 inline constexpr int64_t kMoneyUnit = 10000;
 inline constexpr int64_t kNoPrice = -kMoneyUnit;
 
-// Widths of the text arrays the operations use (N bytes hold N-1 characters).
-inline constexpr uint32_t kNumberSize = sizeof(tSvcCreateService::Number);     // char[65]
-inline constexpr uint32_t kServicesSize = sizeof(tSvcCreateService::Services); // char[1025]
-
 }  // namespace tar
 
 // An inner record made where it travels: inside the host message of request
@@ -109,7 +83,7 @@ class tTarRequest {
 public:
     explicit tTarRequest(uint32_t size);
     RecordView View() { return {Data(), size_}; }
-    uint8_t* Data() { return bytes_.get() + tar::kWrapperRecord; }
+    uint8_t* Data() { return bytes_.get() + offsetof(tReqService, Record); }
     uint32_t Size() const { return size_; }
     // The host message around the record: size_ + kWrapperExtra bytes.
     uint8_t* Message() { return bytes_.get(); }

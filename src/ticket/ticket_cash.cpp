@@ -25,7 +25,6 @@ namespace {
 namespace close_ticket {
 inline constexpr int32_t kOneValue = 1;
 inline constexpr std::string_view kOperationName = "CloseTicket";
-// Within the parameter block.
 }  // namespace close_ticket
 
 // The question before the rest is taken from the ticket.
@@ -56,9 +55,9 @@ std::optional<tMoney> UnitsToMoney(double units) {
 
 tMoney tTicketMTF::GetTicketBalance() {
     if (GetSessionState() == tar::kAccountNone || !TarSession) return kNoBalance;
-    std::array<uint8_t, tar::account::kSize> record{};
-    RecordView view(record.data(), tar::account::kSize);
-    view.SetU32(tar::kSize, tar::account::kSize);
+    std::array<uint8_t, sizeof(tSvcAccount)> record{};
+    RecordView view(record.data(), sizeof(tSvcAccount));
+    view.SetU32(offsetof(tSvcHeader, Size), sizeof(tSvcAccount));
     if (!TarSession->ReadAccount(record)) return kNoBalance;
     return DecodeAccountRecord(view).Balance;
 }

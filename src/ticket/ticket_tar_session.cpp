@@ -12,10 +12,10 @@
 
 namespace vx {
 
-static_assert(tar::authorize_ticket::kBlock + tar::ticket_block::kLength == tar::authorize_ticket::kSize);
-static_assert(tar::ticket_block::kZero1259 + sizeof(int32_t) == tar::ticket_block::kLength);
-static_assert(tar::sale_places::kSlots.End() == tar::sale_places::kSize);
-static_assert(tar::add_cash::kTime + sizeof(double) == tar::add_cash::kSize);
+static_assert(offsetof(tSvcAuthorizeTicket, Block) + sizeof(tSvcTicketBlock) == sizeof(tSvcAuthorizeTicket));
+static_assert(offsetof(tSvcTicketBlock, Zero4) + sizeof(int32_t) == sizeof(tSvcTicketBlock));
+static_assert(tar::sale_places::kSlots.End() == sizeof(tSvcListSalePlaces));
+static_assert(offsetof(tSvcAddCash, Time) + sizeof(double) == sizeof(tSvcAddCash));
 
 namespace {
 
@@ -43,9 +43,9 @@ tTicketBlankTarSession::tTicketBlankTarSession(tRMTBlank& blank) : tBlankTarSess
 void tTicketBlankTarSession::LoadSalePlaces() {
     using namespace tar::sale_places;
     SalePlaces.Clear();
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcListSalePlaces));
     RecordView view = rec.View();
-    view.SetI32(kFive, kFiveValue);
+    view.SetI32(offsetof(tSvcListSalePlaces, Five), kFiveValue);
     PrepareSlots(view, kSlots);
     if (SendTarRequest(tar::kOpListSalePlaces, rec, GetServiceId()) != tar::kOk) return;
 
@@ -54,7 +54,7 @@ void tTicketBlankTarSession::LoadSalePlaces() {
     places.reserve(static_cast<std::size_t>(filled));
     for (int32_t i = 0; i < filled; ++i) {
         RecordView entry = SlotView(view, kSlots, i);
-        places.emplace_back(TarText(entry, kName, kNameSize), entry.I32(kId));
+        places.emplace_back(TarText(entry, offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name)), entry.I32(offsetof(tSvcSalePlace, Id)));
     }
     std::stable_sort(places.begin(), places.end(),
                      [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
@@ -88,31 +88,31 @@ bool tTicketBlankTarSession::AuthorizeTicket(int32_t ticketNumber, std::string_v
         return false;
     }
 
-    tTarRequest rec(at::kSize);
+    tTarRequest rec(sizeof(tSvcAuthorizeTicket));
     RecordView view = rec.View();
-    view.SetDouble(at::kNow, now);
-    view.SetI32(at::kMode, mode);
-    view.SetI32(at::kKindId, kindId);
-    view.SetI32(at::kZero, 0);
-    view.SetI32(at::kFive, at::kFiveValue);
-    view.SetI32(at::kBlockLength, static_cast<int32_t>(tb::kLength));
-    view.SetI32(at::kBlockAt, static_cast<int32_t>(at::kBlock));
-    RecordView block(view.Bytes(at::kBlock, tb::kLength).data(), tb::kLength);
-    block.SetI32(tb::kNumber, ticketNumber);
-    block.SetDouble(tb::kSaleDate, saleDate);
-    block.SetI32(tb::kSalePlaceId, SalePlaceIdOf(salePlace));
-    block.SetI32(tb::kDefaultValue, tb::kDefaultValueSent);
+    view.SetDouble(offsetof(tSvcAuthorizeTicket, Now), now);
+    view.SetI32(offsetof(tSvcAuthorizeTicket, Mode), mode);
+    view.SetI32(offsetof(tSvcAuthorizeTicket, KindId), kindId);
+    view.SetI32(offsetof(tSvcAuthorizeTicket, Zero), 0);
+    view.SetI32(offsetof(tSvcAuthorizeTicket, Five), at::kFiveValue);
+    view.SetI32(offsetof(tSvcAuthorizeTicket, BlockLength), static_cast<int32_t>(sizeof(tSvcTicketBlock)));
+    view.SetI32(offsetof(tSvcAuthorizeTicket, BlockOffset), static_cast<int32_t>(offsetof(tSvcAuthorizeTicket, Block)));
+    RecordView block(view.Bytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock)).data(), sizeof(tSvcTicketBlock));
+    block.SetI32(offsetof(tSvcTicketBlock, Number), ticketNumber);
+    block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), saleDate);
+    block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), SalePlaceIdOf(salePlace));
+    block.SetI32(offsetof(tSvcTicketBlock, DefaultValue), tb::kDefaultValueSent);
 
     const bool ok = SendTarRequest(tar::kOpAuthorizeTicket, rec, id, &code) == tar::kOk;
     if (ok) {
         AccountState = (mode & 1) != 0 ? tar::kAccountViewing : tar::kAccountActive;
-        TicketNumber = block.I32(tb::kNumber);
-        SaleDate = block.Double(tb::kSaleDate);
-        SalePlaceId = block.I32(tb::kSalePlaceId);
-        DefaultDest = StripLongDistancePrefix(TarText(block, tb::kDefaultDest, tb::kDefaultDestSize));
-        DefaultLocName = TarText(block, tb::kDefaultLocName, tb::kDefaultLocNameSize);
-        DefaultValue = block.I32(tb::kDefaultValue);
-        DefaultServices = TarText(block, tb::kDefaultServices, tb::kDefaultServicesSize);
+        TicketNumber = block.I32(offsetof(tSvcTicketBlock, Number));
+        SaleDate = block.Double(offsetof(tSvcTicketBlock, SaleDate));
+        SalePlaceId = block.I32(offsetof(tSvcTicketBlock, SalePlaceId));
+        DefaultDest = StripLongDistancePrefix(TarText(block, offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest)));
+        DefaultLocName = TarText(block, offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName));
+        DefaultValue = block.I32(offsetof(tSvcTicketBlock, DefaultValue));
+        DefaultServices = TarText(block, offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices));
     } else {
         const uint32_t errorClass = static_cast<uint32_t>(code) & kErrorClassMask;
         if (errorClass == kErrorClassAccount || (errorClass == kErrorClassOpen && AccountState != tar::kAccountNone)) {
@@ -125,14 +125,13 @@ bool tTicketBlankTarSession::AuthorizeTicket(int32_t ticketNumber, std::string_v
 }
 
 bool tTicketBlankTarSession::AddCash(int32_t currencyId, int64_t amount) {
-    using namespace tar::add_cash;
     const req::tServiceId id = GetServiceId();
     if (!HasAccount(id) || AccountState != tar::kAccountActive) return false;
-    tTarRequest rec(kSize);
+    tTarRequest rec(sizeof(tSvcAddCash));
     RecordView view = rec.View();
-    view.SetI64(kAmount, amount);
-    view.SetI32(kCurrencyId, currencyId);
-    view.SetDouble(kTime, Now());
+    view.SetI64(offsetof(tSvcAddCash, Amount), amount);
+    view.SetI32(offsetof(tSvcAddCash, CurrencyId), currencyId);
+    view.SetDouble(offsetof(tSvcAddCash, Time), Now());
     return SendTarRequest(tar::kOpAddCash, rec, id) == tar::kOk;
 }
 

@@ -25,15 +25,6 @@ namespace tar {
 
 // AuthorizeTicket (20).
 namespace authorize_ticket {
-inline constexpr uint32_t kSize = sizeof(tSvcAuthorizeTicket);
-inline constexpr uint32_t kNow = offsetof(tSvcAuthorizeTicket, Now);          // date-time in: the current time, as the caller gives it
-inline constexpr uint32_t kMode = offsetof(tSvcAuthorizeTicket, Mode);         // int32 in: kModeActivate or kModeView
-inline constexpr uint32_t kKindId = offsetof(tSvcAuthorizeTicket, KindId);       // int32 in: kind id of the blank class
-inline constexpr uint32_t kZero = offsetof(tSvcAuthorizeTicket, Zero);         // int32 in: 0
-inline constexpr uint32_t kFive = offsetof(tSvcAuthorizeTicket, Five);        // int32 in: kFiveValue
-inline constexpr uint32_t kBlockLength = offsetof(tSvcAuthorizeTicket, BlockLength); // int32 in: size of the ticket block
-inline constexpr uint32_t kBlockAt = offsetof(tSvcAuthorizeTicket, BlockOffset);     // int32 in: offset of the ticket block
-inline constexpr uint32_t kBlock = offsetof(tSvcAuthorizeTicket, Block);       // the ticket block, in / out
 inline constexpr int32_t kFiveValue = 5;
 inline constexpr int32_t kModeActivate = 0;
 inline constexpr int32_t kModeView = 1;
@@ -41,43 +32,13 @@ inline constexpr int32_t kModeView = 1;
 
 // The ticket block inside AuthorizeTicket. It has no size word of its own.
 namespace ticket_block {
-inline constexpr uint32_t kLength = sizeof(tSvcTicketBlock);
-inline constexpr uint32_t kNumber = offsetof(tSvcTicketBlock, Number);             // int32 in / out
-inline constexpr uint32_t kSaleDate = offsetof(tSvcTicketBlock, SaleDate);           // date-time in / out
-inline constexpr uint32_t kSalePlaceId = offsetof(tSvcTicketBlock, SalePlaceId);       // int32 in / out
-inline constexpr uint32_t kZero16 = offsetof(tSvcTicketBlock, Zero1);            // 12 bytes in: 0
-inline constexpr uint32_t kDefaultDest = offsetof(tSvcTicketBlock, DefaultDest);       // char[129] out
-inline constexpr uint32_t kDefaultDestSize = sizeof(tSvcTicketBlock::DefaultDest);
-inline constexpr uint32_t kZero157 = offsetof(tSvcTicketBlock, Zero2);          // int32 in: 0
-inline constexpr uint32_t kDefaultValue = offsetof(tSvcTicketBlock, DefaultValue);     // int32 in: -1 / out: DefaultValue
-inline constexpr uint32_t kDefaultLocName = offsetof(tSvcTicketBlock, DefaultCallerName);   // char[65] out
-inline constexpr uint32_t kDefaultLocNameSize = sizeof(tSvcTicketBlock::DefaultCallerName);
-inline constexpr uint32_t kZero230 = offsetof(tSvcTicketBlock, Zero3);          // int32 in: 0
-inline constexpr uint32_t kDefaultServices = offsetof(tSvcTicketBlock, DefaultServices);  // char[1025] out
-inline constexpr uint32_t kDefaultServicesSize = sizeof(tSvcTicketBlock::DefaultServices);
-inline constexpr uint32_t kZero1259 = offsetof(tSvcTicketBlock, Zero4);        // int32 in: 0
 inline constexpr int32_t kDefaultValueSent = -1;
 }  // namespace ticket_block
 
-// AddCash (73).
-namespace add_cash {
-inline constexpr uint32_t kSize = sizeof(tSvcAddCash);
-inline constexpr uint32_t kAmount = offsetof(tSvcAddCash, Amount);      // money: negative takes money from the ticket
-inline constexpr uint32_t kCurrencyId = offsetof(tSvcAddCash, CurrencyId);  // int32
-inline constexpr uint32_t kZero = offsetof(tSvcAddCash, Zero);        // 12 bytes: 0
-inline constexpr uint32_t kTime = offsetof(tSvcAddCash, Time);        // date-time: the current time
-}  // namespace add_cash
-
 // ListSalePlaces (301): 1000 entries asked, 1001 prepared, 145 bytes each.
 namespace sale_places {
-inline constexpr uint32_t kSize = sizeof(tSvcListSalePlaces);
-inline constexpr uint32_t kFive = offsetof(tSvcListSalePlaces, Five);  // int32 in: kFiveValue
 inline constexpr int32_t kFiveValue = 5;
 inline constexpr tTarSlots kSlots{offsetof(tSvcListSalePlaces, Count), offsetof(tSvcListSalePlaces, FirstOffset), offsetof(tSvcListSalePlaces, Entries), sizeof(tSvcSalePlace), 1000, 1001};
-// Within an entry.
-inline constexpr uint32_t kId = offsetof(tSvcSalePlace, Id);     // int32
-inline constexpr uint32_t kName = offsetof(tSvcSalePlace, Name);   // char[129]
-inline constexpr uint32_t kNameSize = sizeof(tSvcSalePlace::Name);
 }  // namespace sale_places
 
 // Values of AccountState.

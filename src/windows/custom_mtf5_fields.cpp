@@ -227,7 +227,7 @@ bool TfmCustomMTF5::UpdateEnabledState() {
     bool bFree = callB == nullptr;
     if (callB != nullptr) {
         const tDialAddress* addr = callB->GetCallDialAddress();
-        bFree = (addr != nullptr && addr->Bytes()[tDialAddress::kServicePhoneOff] != 0) || callB->IsIncomingCall();
+        bFree = (addr != nullptr && addr->Bytes()[offsetof(::tDialAddressEntry, ServicePhone)] != 0) || callB->IsIncomingCall();
     }
     bool noCost = o->GetTotalCost() <= 0;
     bool account = o->GetSessionState() != 0;

@@ -30,8 +30,8 @@ protected:
     BlankBase() {
         // The host answers setting 1 (the operator) with 7.
         host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t*) {
-            if (rec->I32(9) != 1) return false;
-            rec->SetI32(17, 7);
+            if (rec->I32(offsetof(tReqSetting, Number)) != 1) return false;
+            rec->SetI32(offsetof(tReqSetting, Value), 7);
             return true;
         });
     }
@@ -102,7 +102,7 @@ TEST_F(BlankBase, CanAttachPartyOnlyForAOrBWithoutCall) {
 
 TEST_F(BlankBase, CheckTalkLimitWarnsInsideTheMargin) {
     host.On(VX_REQ_GET_BLANK_CONNECTION, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetU32(9, 0x500);
+        rec->SetU32(offsetof(tReqValue, Value), 0x500);
         return true;
     });
     struct Case {
@@ -117,7 +117,7 @@ TEST_F(BlankBase, CheckTalkLimitWarnsInsideTheMargin) {
         auto sent = host.RequestsWithCode(VX_REQ_WARN_TALK_LIMIT);
         ASSERT_EQ(sent.size(), 1u) << c.talk;
         EXPECT_EQ(sent[0].Handle, 0x500u);
-        EXPECT_EQ(RecordView(sent[0].Record.data(), 13).I32(9), c.warn) << c.talk << "/" << c.max;
+        EXPECT_EQ(RecordView(sent[0].Record.data(), sizeof(tReqValue)).I32(offsetof(tReqValue, Value)), c.warn) << c.talk << "/" << c.max;
     }
 }
 
@@ -146,13 +146,13 @@ TEST_F(BlankBase, PrintIsBracketedBySessionNoticesEvenWhenTheHostRefuses) {
         if (r.Code != VX_REQ_GET_HOST_SETTING) codes.push_back(r.Code);
     EXPECT_EQ(codes, (std::vector<int32_t>{VX_REQ_SESSION_BEGIN, VX_REQ_PRINT_BLANK, VX_REQ_SESSION_END}));
     auto print = host.RequestsWithCode(VX_REQ_PRINT_BLANK)[0];
-    EXPECT_EQ(RecordView(print.Record.data(), 17).I32(13), 1000 + 100 * 77);
+    EXPECT_EQ(RecordView(print.Record.data(), sizeof(tReqBlankValue)).I32(offsetof(tReqBlankValue, Value)), 1000 + 100 * 77);
 }
 
 TEST_F(BlankBase, GetServiceIdAsksTheHostOnlyOnceTheCreationIdIsGone) {
     host.On(VX_REQ_QUERY_SERVICE_ID, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(13, 44);
-        rec->SetI32(17, 15);
+        rec->SetI32(offsetof(tReqServiceId, Low), 44);
+        rec->SetI32(offsetof(tReqServiceId, High), 15);
         return true;
     });
     TestBlank blank(5, 0, 3, 2);

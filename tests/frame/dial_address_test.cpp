@@ -11,16 +11,16 @@ namespace vx {
 namespace {
 
 RecordView ViewOf(const tDialAddress& entry) {
-    return {const_cast<uint8_t*>(entry.Bytes().data()), tDialAddress::kSize};
+    return {const_cast<uint8_t*>(entry.Bytes().data()), sizeof(::tDialAddressEntry)};
 }
 
 TEST(DialAddress, FreshEntryIsMinusOneMinusTwoMinusTwoThenZeros) {
     tDialAddress entry;
     RecordView view = ViewOf(entry);
-    EXPECT_EQ(view.I32(0), -1);
-    EXPECT_EQ(view.I32(4), -2);
-    EXPECT_EQ(view.I32(8), -2);
-    auto rest = view.Bytes(12, tDialAddress::kSize - 12);
+    EXPECT_EQ(view.I32(offsetof(tDialAddressEntry, Channel)), -1);
+    EXPECT_EQ(view.I32(offsetof(tDialAddressEntry, Extra1)), -2);
+    EXPECT_EQ(view.I32(offsetof(tDialAddressEntry, Extra2)), -2);
+    auto rest = view.Bytes(offsetof(tDialAddressEntry, Number), sizeof(::tDialAddressEntry) - offsetof(tDialAddressEntry, Number));
     EXPECT_TRUE(std::all_of(rest.begin(), rest.end(), [](uint8_t b) { return b == 0; }));
 }
 
@@ -37,18 +37,18 @@ TEST(DialAddress, FieldsLandAtTheirOffsetsAsShortStrings) {
     entry.SetName("Иванов И.И."_cp);
 
     RecordView view = ViewOf(entry);
-    EXPECT_EQ(view.I32(0), 7);
-    EXPECT_EQ(view.I32(4), 15);
-    EXPECT_EQ(view.I32(8), 16);
-    EXPECT_EQ(view.Byte(12), 10);
-    EXPECT_EQ(view.ShortString(12, 32), "4951234567");
-    EXPECT_EQ(view.Byte(45), 1);
-    EXPECT_EQ(view.Byte(46), 100);
-    EXPECT_EQ(view.ShortString(46, 100), std::string(100, 'c'));
-    EXPECT_EQ(view.ShortString(147, 50), "Москва"_cp);
-    EXPECT_EQ(view.ShortString(198, 50), "123-45-67");
-    EXPECT_EQ(view.ShortString(249, 50), "Иванов И.И."_cp);
-    auto reserved = view.Bytes(300, 101);
+    EXPECT_EQ(view.I32(offsetof(tDialAddressEntry, Channel)), 7);
+    EXPECT_EQ(view.I32(offsetof(tDialAddressEntry, Extra1)), 15);
+    EXPECT_EQ(view.I32(offsetof(tDialAddressEntry, Extra2)), 16);
+    EXPECT_EQ(view.Byte(offsetof(tDialAddressEntry, Number)), 10);
+    EXPECT_EQ(view.ShortString(offsetof(tDialAddressEntry, Number), 32), "4951234567");
+    EXPECT_EQ(view.Byte(offsetof(tDialAddressEntry, ServicePhone)), 1);
+    EXPECT_EQ(view.Byte(offsetof(tDialAddressEntry, Caption)), 100);
+    EXPECT_EQ(view.ShortString(offsetof(tDialAddressEntry, Caption), 100), std::string(100, 'c'));
+    EXPECT_EQ(view.ShortString(offsetof(tDialAddressEntry, Place), 50), "Москва"_cp);
+    EXPECT_EQ(view.ShortString(offsetof(tDialAddressEntry, ShownNumber), 50), "123-45-67");
+    EXPECT_EQ(view.ShortString(offsetof(tDialAddressEntry, Name), 50), "Иванов И.И."_cp);
+    auto reserved = view.Bytes(offsetof(tDialAddressEntry, Reserved), sizeof(tDialAddressEntry::Reserved));
     EXPECT_TRUE(std::all_of(reserved.begin(), reserved.end(), [](uint8_t b) { return b == 0; }));
 
     EXPECT_EQ(entry.Number(), "4951234567");
@@ -86,13 +86,17 @@ TEST(DialAddressList, KeepsAtMostTenAndNeverFillsTheEleventhSlot) {
 
     auto image = list.GetImage();
     static_assert(tRMTDialAddressList::kImageSize == 4415);
+    // The image is the list's part of message 0x3001F, from its count on.
+    constexpr uint32_t kImageAt = offsetof(tMsgDialAddresses, Count);
     RecordView view(image.data(), static_cast<uint32_t>(image.size()));
-    EXPECT_EQ(view.I32(0), 10);
+    EXPECT_EQ(view.I32(offsetof(tMsgDialAddresses, Count) - kImageAt), 10);
     for (uint32_t slot = 0; slot < 10; ++slot) {
-        auto bytes = view.Bytes(4 + slot * 401, 401);
+        auto bytes = view.Bytes(offsetof(tMsgDialAddresses, Entries) - kImageAt + slot * sizeof(tDialAddressEntry),
+                                sizeof(tDialAddressEntry));
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), Numbered(int(slot)).Bytes().begin()));
     }
-    auto eleventh = view.Bytes(4 + 10 * 401, 401);
+    auto eleventh = view.Bytes(offsetof(tMsgDialAddresses, Entries) - kImageAt + 10 * sizeof(tDialAddressEntry),
+                               sizeof(tDialAddressEntry));
     EXPECT_TRUE(std::all_of(eleventh.begin(), eleventh.end(), [](uint8_t b) { return b == 0; }));
 }
 
@@ -105,8 +109,10 @@ TEST(DialAddressList, ClearForgetsTheEntriesButTheImageKeepsTheSlots) {
     EXPECT_EQ(list.GetEntry(0), nullptr);
     auto image = list.GetImage();
     RecordView view(image.data(), static_cast<uint32_t>(image.size()));
-    EXPECT_EQ(view.I32(0), 0);
-    EXPECT_EQ(view.ShortString(4 + 12, 32), "1");
+    constexpr uint32_t kImageAt = offsetof(tMsgDialAddresses, Count);  // the image starts at the count
+    EXPECT_EQ(view.I32(offsetof(tMsgDialAddresses, Count) - kImageAt), 0);
+    EXPECT_EQ(view.ShortString(offsetof(tMsgDialAddresses, Entries) - kImageAt + offsetof(tDialAddressEntry, Number), 32),
+              "1");
 
     list.Add(Numbered(3));
     EXPECT_EQ(list.GetCount(), 1);

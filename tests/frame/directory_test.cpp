@@ -14,7 +14,6 @@ namespace vx {
 namespace {
 
 using test::FakeTariff;
-namespace d = dir::destination;
 
 std::string Cp(std::string_view text) { return std::string(text); }
 
@@ -42,12 +41,12 @@ TEST_F(DirectoryTest, FindDestinationAsksByCodeAndReadsTheWholeSlot) {
     namespace fd = dir::find_destination;
     tariff.On(tar::kOpFindDestinations, [](RecordView& rec) {
         RecordView slot = SlotView(rec, fd::kSlots, 0);
-        slot.SetCharArray(d::kNames, d::kNamesSize, Cp("Москва, Зеленоград,, нижний новгород "_cp));
-        slot.SetCharArray(d::kPhonesVrm, d::kPhonesSize, "100,101");
-        slot.SetCharArray(d::kPhonesSpr, d::kPhonesSize, "109");
-        slot.SetCharArray(d::kPhonesTeh, d::kPhonesSize, "");
-        slot.Fill(d::kPhonesNach, d::kPhonesSize, '5');  // no NUL
-        slot.SetI32(d::kInfo, 42);
+        slot.SetCharArray(offsetof(tSvcDestinationFull, Names), sizeof(tSvcDestinationFull::Names), Cp("Москва, Зеленоград,, нижний новгород "_cp));
+        slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesVrm), sizeof(tSvcDestinationFull::PhonesVrm), "100,101");
+        slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesSpr), sizeof(tSvcDestinationFull::PhonesSpr), "109");
+        slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesTeh), sizeof(tSvcDestinationFull::PhonesTeh), "");
+        slot.Fill(offsetof(tSvcDestinationFull, PhonesNach), sizeof(tSvcDestinationFull::PhonesNach), '5');  // no NUL
+        slot.SetI32(offsetof(tSvcDestinationFull, Info), 42);
         return FakeTariff::Reply{};
     });
     StringList names;
@@ -56,8 +55,8 @@ TEST_F(DirectoryTest, FindDestinationAsksByCodeAndReadsTheWholeSlot) {
     info.PhonesTeh = "stale";
     EXPECT_EQ(FindDestination(3, "8495123456789012345", &names, info), 0);
 
-    auto expected = test::ExpectedTarRecord(fd::kSize, tar::kOpFindDestinations, {-1, 3}, [](RecordView& v) {
-        v.SetCharArray(fd::kKey, fd::kKeySize, "8495123456789012");
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcFindDestination), tar::kOpFindDestinations, {-1, 3}, [](RecordView& v) {
+        v.SetCharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key), "8495123456789012");
         Slots(v, fd::kSlots);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(), expected));
@@ -88,9 +87,9 @@ TEST_F(DirectoryTest, SearchDestinationsRequestIsByteExact) {
     tariff.AnswerDestinations({});
     StringList list;
     EXPECT_EQ(SearchDestinations(2, Cp("МОС"_cp), &list), 0);
-    auto expected = test::ExpectedTarRecord(sd::kSize, tar::kOpFindDestinations, {-1, 2}, [](RecordView& v) {
-        v.SetCharArray(sd::kText, sd::kTextSize, Cp("МОС"_cp));
-        v.SetI32(sd::kMode, 1);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcSearchDestinations), tar::kOpFindDestinations, {-1, 2}, [](RecordView& v) {
+        v.SetCharArray(offsetof(tSvcSearchDestinations, Text), sizeof(tSvcSearchDestinations::Text), Cp("МОС"_cp));
+        v.SetI32(offsetof(tSvcSearchDestinations, Mode), 1);
         Slots(v, sd::kSlots);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(), expected));
@@ -158,11 +157,11 @@ TEST_F(DirectoryTest, SearchSubscribersBuildsPhoneNameAndAddress) {
     tariff.On(tar::kOpSearchSubscribers, [&rows](RecordView& rec) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             RecordView slot = SlotView(rec, ss::kSlots, int32_t(i));
-            slot.SetCharArray(ss::kSlotName, 101, rows[i].name);
-            slot.SetCharArray(ss::kSlotPhone, 65, rows[i].phone);
-            slot.SetCharArray(ss::kSlotStreet, 101, rows[i].street);
-            slot.SetCharArray(ss::kSlotHouse, 11, rows[i].house);
-            slot.SetCharArray(ss::kSlotFlat, 11, rows[i].flat);
+            slot.SetCharArray(offsetof(tSvcSubscriber, Name), 101, rows[i].name);
+            slot.SetCharArray(offsetof(tSvcSubscriber, Phone), 65, rows[i].phone);
+            slot.SetCharArray(offsetof(tSvcSubscriber, Street), 101, rows[i].street);
+            slot.SetCharArray(offsetof(tSvcSubscriber, House), 11, rows[i].house);
+            slot.SetCharArray(offsetof(tSvcSubscriber, Flat), 11, rows[i].flat);
         }
         rec.SetI32(ss::kSlots.CountOff, int32_t(rows.size()));
         return FakeTariff::Reply{};
@@ -170,9 +169,9 @@ TEST_F(DirectoryTest, SearchSubscribersBuildsPhoneNameAndAddress) {
     StringList list;
     EXPECT_EQ(SearchSubscribers(4, ivanov, &list), 0);
 
-    auto expected = test::ExpectedTarRecord(ss::kSize, tar::kOpSearchSubscribers, {-1, 4}, [&](RecordView& v) {
-        v.SetI32(ss::kByName, 1);
-        v.SetCharArray(ss::kName, ss::kNameSize, ivanov);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcSearchSubscribers), tar::kOpSearchSubscribers, {-1, 4}, [&](RecordView& v) {
+        v.SetI32(offsetof(tSvcSearchSubscribers, ByName), 1);
+        v.SetCharArray(offsetof(tSvcSearchSubscribers, Name), sizeof(tSvcSearchSubscribers::Name), ivanov);
         Slots(v, ss::kSlots);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(), expected));
@@ -198,10 +197,14 @@ TEST_F(DirectoryTest, CurrenciesAndZonesGiveUpperCasedNamesWithIds) {
         int32_t (*load)(StringList*);
     };
     const Case cases[] = {
-        {"currencies", tar::kOpListCurrencies, dir::currencies::kSize, dir::currencies::kSlots, 33, &LoadCurrencies},
-        {"input zones", tar::kOpListInputZones, dir::input_zones::kSize, dir::input_zones::kSlots, 257,
-         &LoadInputZones},
+        {"currencies", tar::kOpListCurrencies, sizeof(tSvcListCurrencies), dir::currencies::kSlots,
+         sizeof(tSvcCurrency::Name), &LoadCurrencies},
+        {"input zones", tar::kOpListInputZones, sizeof(tSvcListInputZones), dir::input_zones::kSlots,
+         sizeof(tSvcInputZone::Name), &LoadInputZones},
     };
+    // Both slots start alike: size, id, name.
+    static_assert(offsetof(tSvcCurrency, Id) == offsetof(tSvcInputZone, Id));
+    static_assert(offsetof(tSvcCurrency, Name) == offsetof(tSvcInputZone, Name));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Every slot, the spare one too, is filled; 150 are claimed; the
@@ -209,10 +212,10 @@ TEST_F(DirectoryTest, CurrenciesAndZonesGiveUpperCasedNamesWithIds) {
         tariff.On(c.operation, [&c](RecordView& rec) {
             for (int32_t i = 0; i < c.slots.Prepared; ++i) {
                 RecordView slot = SlotView(rec, c.slots, i);
-                slot.SetI32(4, 1000 + i);
-                slot.SetCharArray(8, c.nameSize, Cp("рубль"_cp));
+                slot.SetI32(offsetof(tSvcCurrency, Id), 1000 + i);
+                slot.SetCharArray(offsetof(tSvcCurrency, Name), c.nameSize, Cp("рубль"_cp));
             }
-            SlotView(rec, c.slots, 1).Fill(8, c.nameSize, 'z');
+            SlotView(rec, c.slots, 1).Fill(offsetof(tSvcCurrency, Name), c.nameSize, 'z');
             rec.SetI32(c.slots.CountOff, 150);
             return FakeTariff::Reply{};
         });
@@ -239,10 +242,9 @@ TEST_F(DirectoryTest, CurrenciesAndZonesGiveUpperCasedNamesWithIds) {
 // --- look-up by text ------------------------------------------------------------------
 
 TEST_F(DirectoryTest, LookUpTextAnswersValueAndTextOrMinusOne) {
-    namespace lt = dir::look_up_text;
     tariff.On(tar::kOpLookUpText, [](RecordView& rec) {
-        rec.SetI32(lt::kValue, 17);
-        rec.SetCharArray(lt::kAnswer, lt::kAnswerSize, "ANSWER");
+        rec.SetI32(offsetof(tSvcLookUpText, Value), 17);
+        rec.SetCharArray(offsetof(tSvcLookUpText, Answer), sizeof(tSvcLookUpText::Answer), "ANSWER");
         return FakeTariff::Reply{};
     });
     int32_t value = 0;
@@ -251,8 +253,8 @@ TEST_F(DirectoryTest, LookUpTextAnswersValueAndTextOrMinusOne) {
     EXPECT_EQ(LookUpText(longText, value, answer), 0);
     EXPECT_EQ(value, 17);
     EXPECT_EQ(answer, "ANSWER");
-    auto expected = test::ExpectedTarRecord(lt::kSize, tar::kOpLookUpText, {-1, 0}, [&](RecordView& v) {
-        v.SetCharArray(lt::kText, 65, longText.substr(0, 64));
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcLookUpText), tar::kOpLookUpText, {-1, 0}, [&](RecordView& v) {
+        v.SetCharArray(offsetof(tSvcLookUpText, Text), 65, longText.substr(0, 64));
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(), expected));
 
@@ -265,12 +267,11 @@ TEST_F(DirectoryTest, LookUpTextAnswersValueAndTextOrMinusOne) {
 // --- number analysis --------------------------------------------------------------------
 
 TEST_F(DirectoryTest, AnalyseNumberRequestIsByteExact) {
-    namespace an = dir::analyse_number;
     std::string a, b = "B", c;
     AnalyseNumber(6, "84951234567", a, b, c);
-    auto expected = test::ExpectedTarRecord(an::kSize, tar::kOpAnalyseNumber, {-1, 0}, [](RecordView& v) {
-        v.SetI32(an::kZone, 6);
-        v.SetCharArray(an::kNumber, 65, "84951234567");
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcAnalyseNumber), tar::kOpAnalyseNumber, {-1, 0}, [](RecordView& v) {
+        v.SetI32(offsetof(tSvcAnalyseNumber, Zone), 6);
+        v.SetCharArray(offsetof(tSvcAnalyseNumber, Number), 65, "84951234567");
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(), expected));
 }

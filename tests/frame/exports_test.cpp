@@ -116,15 +116,15 @@ TEST(HostChannel, PassesKindHandleCodeAndRecordAndReadsTheLowByte) {
     PluginSession session(host);
     host.ClearRequests();  // what the window asked while it was made
     host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t* code) {
-        rec->SetI32(17, 42);
+        rec->SetI32(offsetof(tReqSetting, Value), 42);
         *code = 0;
         return true;
     });
-    OutRecord rec(21);
-    rec.View().SetI32(9, 101);
+    OutRecord rec(sizeof(tReqSetting));
+    rec.View().SetI32(offsetof(tReqSetting, Number), 101);
     int32_t code = -1;
     EXPECT_TRUE(SendHostRequest(0x1234, VX_REQ_GET_HOST_SETTING, rec.Data(), &code));
-    EXPECT_EQ(rec.View().I32(17), 42);
+    EXPECT_EQ(rec.View().I32(offsetof(tReqSetting, Value)), 42);
     ASSERT_EQ(host.Requests().size(), 1u);
     const auto& r = host.Requests()[0];
     EXPECT_EQ(r.KindId, 1);

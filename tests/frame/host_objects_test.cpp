@@ -85,11 +85,11 @@ TEST_F(HostObjects, SessionOperationsNameTheCallsHostHandle) {
     EXPECT_TRUE(ses.AttachCall(&call, 'B'));
     auto sent = host.Requests();
     ASSERT_EQ(sent.size(), 2u);
-    RecordView handOver(sent[0].Record.data(), 13);
-    RecordView attach(sent[1].Record.data(), 14);
-    EXPECT_EQ(handOver.U32(9), 0x101u);
-    EXPECT_EQ(attach.Byte(9), 'B');
-    EXPECT_EQ(attach.U32(10), 0x101u);
+    RecordView handOver(sent[0].Record.data(), sizeof(tReqValue));
+    RecordView attach(sent[1].Record.data(), sizeof(tReqPartyCall));
+    EXPECT_EQ(handOver.U32(offsetof(tReqValue, Value)), 0x101u);
+    EXPECT_EQ(attach.Byte(offsetof(tReqPartyCall, Letter)), 'B');
+    EXPECT_EQ(attach.U32(offsetof(tReqPartyCall, Call)), 0x101u);
 
     host.ClearRequests();
     EXPECT_FALSE(ses.HandOverCall(nullptr));
@@ -110,7 +110,7 @@ TEST_F(HostObjects, GetCallDialAddressKeepsThePresentEntry) {
     tDialAddress sample = SampleEntry();
     uint8_t presence = 0;
     host.On(VX_REQ_GET_CALL_DIAL_ADDRESS, [&](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetByte(9, presence);
+        rec->SetByte(offsetof(tReqDialAddress, Flag), presence);
         std::copy(sample.Bytes().begin(), sample.Bytes().end(), rec->Data() + 10);
         return true;
     });
@@ -139,7 +139,7 @@ TEST_F(HostObjects, SetCallDialAddressGivesTheEntryTheCallsChannelUnlessTheCallH
         {false, 5, -1},  // no answer counts as no end cause
     };
     host.On(VX_REQ_GET_CALL_CHANNEL, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 17);
+        rec->SetI32(offsetof(tReqValue, Value), 17);
         return true;
     });
     host.On(VX_REQ_SET_CALL_DIAL_ADDRESS, [](vx_handle_t, RecordView*, int32_t*) { return true; });
@@ -147,7 +147,7 @@ TEST_F(HostObjects, SetCallDialAddressGivesTheEntryTheCallsChannelUnlessTheCallH
         SCOPED_TRACE(c.endCause);
         host.ClearRequests();
         host.On(VX_REQ_GET_CALL_END_CAUSE, [&c](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, c.endCause);
+            rec->SetI32(offsetof(tReqValue, Value), c.endCause);
             return c.causeAnswered;
         });
         tDialAddress entry = SampleEntry();
@@ -157,10 +157,10 @@ TEST_F(HostObjects, SetCallDialAddressGivesTheEntryTheCallsChannelUnlessTheCallH
 
         auto sent = host.RequestsWithCode(VX_REQ_SET_CALL_DIAL_ADDRESS);
         ASSERT_EQ(sent.size(), 1u);
-        std::vector<uint8_t> expected(411, 0);
-        RecordView view(expected.data(), 411);
-        view.SetI32(0, 411);
-        std::copy(entry.Bytes().begin(), entry.Bytes().end(), expected.begin() + 10);
+        std::vector<uint8_t> expected(sizeof(tReqDialAddress), 0);
+        RecordView view(expected.data(), sizeof(tReqDialAddress));
+        view.SetI32(offsetof(tMsgHeader, Size), sizeof(tReqDialAddress));
+        std::copy(entry.Bytes().begin(), entry.Bytes().end(), expected.begin() + offsetof(tReqDialAddress, Entry));
         EXPECT_EQ(sent[0].Record, expected);
     }
 }
@@ -170,10 +170,10 @@ TEST_F(HostObjects, SetCallDialAddressWithoutAnEntryTellsTheHostThereIsNone) {
     call.DialAddress = kept;
     call.SetCallDialAddress(nullptr);
     ASSERT_EQ(host.Requests().size(), 1u);  // no end cause or channel asked
-    std::vector<uint8_t> expected(411, 0);
-    RecordView view(expected.data(), 411);
-    view.SetI32(0, 411);
-    view.SetByte(9, 1);
+    std::vector<uint8_t> expected(sizeof(tReqDialAddress), 0);
+    RecordView view(expected.data(), sizeof(tReqDialAddress));
+    view.SetI32(offsetof(tMsgHeader, Size), sizeof(tReqDialAddress));
+    view.SetByte(offsetof(tReqDialAddress, Flag), 1);
     EXPECT_EQ(host.Requests()[0].Record, expected);
     EXPECT_EQ(call.DialAddress, kept);
 }

@@ -42,7 +42,7 @@ public:
         switch (failure) {
             case Failure::Refused:
                 host.On(code, [](vx_handle_t, RecordView* rec, int32_t* c) {
-                    if (rec != nullptr) rec->Fill(kRecBody, rec->Size() - kRecBody, kScribble);
+                    if (rec != nullptr) rec->Fill(sizeof(tMsgHeader), rec->Size() - sizeof(tMsgHeader), kScribble);
                     if (c != nullptr) *c = VX_CODE_ERROR;
                     return false;
                 });
@@ -148,10 +148,10 @@ TEST_F(HostRequests, IntAndByteOutReadTheValueAtNineOrFallBack) {
         host.ClearRequests();
         host.On(c.code, [&c](vx_handle_t, RecordView* rec, int32_t*) {
             if (c.byteForm) {
-                rec->Fill(kRecBody, 4, kScribble);  // only the byte at +9 is the answer
-                rec->SetByte(9, static_cast<uint8_t>(c.answer));
+                rec->Fill(sizeof(tMsgHeader), 4, kScribble);  // only the first byte of Value is the answer
+                rec->SetByte(offsetof(tReqValue, Value), static_cast<uint8_t>(c.answer));
             } else {
-                rec->SetI32(9, c.answer);
+                rec->SetI32(offsetof(tReqValue, Value), c.answer);
             }
             return true;
         });
@@ -159,7 +159,7 @@ TEST_F(HostRequests, IntAndByteOutReadTheValueAtNineOrFallBack) {
         auto sent = Sent(c.code);
         EXPECT_EQ(sent.Handle, c.handle);
         EXPECT_EQ(sent.KindId, test::TestBlankClass().GetKindId());
-        EXPECT_EQ(sent.Record, Expected(13));
+        EXPECT_EQ(sent.Record, Expected(sizeof(tReqValue)));
         ExpectFallback(c.code, c.op, c.fallback);
     }
 }
@@ -180,13 +180,13 @@ TEST_F(HostRequests, TimeOutReadsTheDateTimeOrFallsBack) {
         SCOPED_TRACE(c.name);
         host.ClearRequests();
         host.On(c.code, [](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetDouble(9, 44927.5);
+            rec->SetDouble(offsetof(tReqTime, Time), 44927.5);
             return true;
         });
         EXPECT_EQ(c.op(), 44927.5);
         auto sent = Sent(c.code);
         EXPECT_EQ(sent.Handle, kObject);
-        EXPECT_EQ(sent.Record, Expected(17));
+        EXPECT_EQ(sent.Record, Expected(sizeof(tReqTime)));
         ExpectFallback(c.code, c.op, c.fallback);
     }
 }
@@ -206,17 +206,17 @@ TEST_F(HostRequests, TextOutSendsCapacityAndZeroGuardAndReadsAtMost128Characters
         SCOPED_TRACE(c.name);
         host.ClearRequests();
         host.On(c.code, [](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetCharArray(13, 129, "8495 Иванов"_cp);
+            rec->SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), "8495 Иванов"_cp);
             return true;
         });
         EXPECT_EQ(c.op(), "8495 Иванов"_cp);
         auto sent = Sent(c.code);
         EXPECT_EQ(sent.Handle, kObject);
-        EXPECT_EQ(sent.Record, Expected(146, [](RecordView& v) { v.SetI32(9, 128); }));
+        EXPECT_EQ(sent.Record, Expected(sizeof(tReqText), [](RecordView& v) { v.SetI32(offsetof(tReqText, Capacity), 128); }));
 
         // A host that writes past the capacity and over the guard bytes.
         host.On(c.code, [](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->Fill(13, 133, 'x');
+            rec->Fill(offsetof(tReqText, Text), sizeof(tReqText) - offsetof(tReqText, Text), 'x');
             return true;
         });
         EXPECT_EQ(c.op(), std::string(128, 'x'));
@@ -246,7 +246,7 @@ TEST_F(HostRequests, IntInSendsTheValueAtNineAndAnswersTheHostsAnswer) {
         EXPECT_TRUE(c.op());
         auto sent = Sent(c.code);
         EXPECT_EQ(sent.Handle, kObject);
-        EXPECT_EQ(sent.Record, Expected(13, [&c](RecordView& v) { v.SetI32(9, c.sentValue); }));
+        EXPECT_EQ(sent.Record, Expected(sizeof(tReqValue), [&c](RecordView& v) { v.SetI32(offsetof(tReqValue, Value), c.sentValue); }));
         ExpectFallback(c.code, c.op, false);
     }
 }
@@ -314,7 +314,7 @@ TEST_F(HostRequests, HandleAnswersBecomeRegistryObjectsOfTheirKind) {
         ++answer;
         host.ClearRequests();
         host.On(c.code, [&answer](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetU32(9, answer);
+            rec->SetU32(offsetof(tReqValue, Value), answer);
             return true;
         });
         tInternalClass* object = c.op();
@@ -326,12 +326,12 @@ TEST_F(HostRequests, HandleAnswersBecomeRegistryObjectsOfTheirKind) {
         auto sent = host.RequestsWithCode(c.code);
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_EQ(sent[0].Handle, c.handle);
-        EXPECT_EQ(sent[0].Record, Expected(13));
+        EXPECT_EQ(sent[0].Record, Expected(sizeof(tReqValue)));
 
         // The host's null handle means none: nothing is registered.
         std::size_t entries = registry.Count();
         host.On(c.code, [](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetU32(9, 0);
+            rec->SetU32(offsetof(tReqValue, Value), 0);
             return true;
         });
         EXPECT_EQ(c.op(), nullptr);
@@ -343,7 +343,7 @@ TEST_F(HostRequests, HandleAnswersBecomeRegistryObjectsOfTheirKind) {
 TEST_F(HostRequests, AHandleRegisteredAsAnotherKindGivesNoObject) {
     ObjectManager()->GetConnectionObject(0x77);
     host.On(VX_REQ_GET_SELECTED_CALL, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetU32(9, 0x77);
+        rec->SetU32(offsetof(tReqValue, Value), 0x77);
         return true;
     });
     EXPECT_EQ(req::GetSelectedCall(kObject), nullptr);
@@ -352,7 +352,7 @@ TEST_F(HostRequests, AHandleRegisteredAsAnotherKindGivesNoObject) {
 
 TEST_F(HostRequests, GetPartyCallSendsTheLetterWithAZeroHandleAndFindsTheCall) {
     host.On(VX_REQ_GET_PARTY_CALL, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetU32(10, rec->Byte(9) == 'B' ? 0x4242 : 0);
+        rec->SetU32(offsetof(tReqPartyCall, Call), rec->Byte(offsetof(tReqPartyCall, Letter)) == 'B' ? 0x4242 : 0);
         return true;
     });
     tRMTCall* call = req::GetPartyCall(kObject, req::kPartyB);
@@ -361,7 +361,7 @@ TEST_F(HostRequests, GetPartyCallSendsTheLetterWithAZeroHandleAndFindsTheCall) {
     EXPECT_EQ(ObjectManager()->FindObject(0x4242), call);
     auto sent = Sent(VX_REQ_GET_PARTY_CALL);
     EXPECT_EQ(sent.Handle, kObject);
-    EXPECT_EQ(sent.Record, Expected(14, [](RecordView& v) { v.SetByte(9, 'B'); }));
+    EXPECT_EQ(sent.Record, Expected(sizeof(tReqPartyCall), [](RecordView& v) { v.SetByte(offsetof(tReqPartyCall, Letter), 'B'); }));
 
     // Party A has no call: the host answers True with a null handle.
     std::size_t entries = ObjectManager()->Count();
@@ -376,14 +376,14 @@ TEST_F(HostRequests, DuplicateBlankFindsTheRegisteredDuplicateAndRegistersNothin
     ASSERT_NE(duplicate, 0u);
     vx_handle_t answer = duplicate;
     host.On(VX_REQ_DUPLICATE_BLANK, [&answer](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetU32(9, answer);
+        rec->SetU32(offsetof(tReqValue, Value), answer);
         return true;
     });
     tRMTBlank* blank = req::DuplicateBlank(kObject);
     EXPECT_EQ(blank, ObjectManager()->FindObject(duplicate));
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(blank->HostHandle, 600u);
-    EXPECT_EQ(Sent(VX_REQ_DUPLICATE_BLANK).Record, Expected(13));
+    EXPECT_EQ(Sent(VX_REQ_DUPLICATE_BLANK).Record, Expected(sizeof(tReqValue)));
 
     answer = 0x5555;  // not a blank the plug-in knows
     EXPECT_EQ(req::DuplicateBlank(kObject), nullptr);
@@ -397,8 +397,8 @@ TEST_F(HostRequests, DuplicateBlankFindsTheRegisteredDuplicateAndRegistersNothin
 
 TEST_F(HostRequests, KeyPressedTakesTheHostsKeyOnlyWhenItAnswers) {
     host.On(VX_REQ_KEY_PRESSED, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetU16(9, 0x74);
-        rec->SetByte(15, 1);
+        rec->SetU16(offsetof(tReqKeyPressed, Key), 0x74);
+        rec->SetByte(offsetof(tReqKeyPressed, Handled), 1);
         return true;
     });
     uint16_t key = 0x0D;
@@ -406,9 +406,9 @@ TEST_F(HostRequests, KeyPressedTakesTheHostsKeyOnlyWhenItAnswers) {
     EXPECT_EQ(key, 0x74);
     auto sent = Sent(VX_REQ_KEY_PRESSED);
     EXPECT_EQ(sent.Handle, 0u);
-    EXPECT_EQ(sent.Record, Expected(16, [](RecordView& v) {
-                  v.SetU16(9, 0x0D);
-                  v.SetI32(11, 5);
+    EXPECT_EQ(sent.Record, Expected(sizeof(tReqKeyPressed), [](RecordView& v) {
+                  v.SetU16(offsetof(tReqKeyPressed, Key), 0x0D);
+                  v.SetI32(offsetof(tReqKeyPressed, Shift), 5);
               }));
 
     key = 0x0D;
@@ -418,20 +418,20 @@ TEST_F(HostRequests, KeyPressedTakesTheHostsKeyOnlyWhenItAnswers) {
 
 TEST_F(HostRequests, GetChannelTextSendsChannelKindAndCapacity) {
     host.On(VX_REQ_GET_CHANNEL_TEXT, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(21, 32769, "АДАСЭ(д)"_cp);
+        rec->SetCharArray(offsetof(tReqChannelText, Text), sizeof(tReqChannelText::Text), "АДАСЭ(д)"_cp);
         return true;
     });
     EXPECT_EQ(req::GetChannelText(12, req::kChannelLineType), "АДАСЭ(д)"_cp);
     auto sent = Sent(VX_REQ_GET_CHANNEL_TEXT);
     EXPECT_EQ(sent.Handle, 0u);
-    EXPECT_EQ(sent.Record, Expected(32794, [](RecordView& v) {
-                  v.SetI32(9, 12);
-                  v.SetI32(13, 2);
-                  v.SetI32(17, 32768);
+    EXPECT_EQ(sent.Record, Expected(sizeof(tReqChannelText), [](RecordView& v) {
+                  v.SetI32(offsetof(tReqChannelText, Channel), 12);
+                  v.SetI32(offsetof(tReqChannelText, Kind), 2);
+                  v.SetI32(offsetof(tReqChannelText, Capacity), 32768);
               }));
 
     host.On(VX_REQ_GET_CHANNEL_TEXT, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->Fill(21, rec->Size() - 21, 'x');  // no NUL anywhere
+        rec->Fill(offsetof(tReqChannelText, Text), rec->Size() - offsetof(tReqChannelText, Text), 'x');  // no NUL anywhere
         return true;
     });
     EXPECT_EQ(req::GetChannelText(12, 3), std::string(32768, 'x'));
@@ -441,13 +441,13 @@ TEST_F(HostRequests, GetChannelTextSendsChannelKindAndCapacity) {
 
 TEST_F(HostRequests, GetHostSettingSendsNumberAndAnswerSize) {
     host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(17, rec->I32(9) * 2);
+        rec->SetI32(offsetof(tReqSetting, Value), rec->I32(offsetof(tReqSetting, Number)) * 2);
         return true;
     });
     EXPECT_EQ(req::GetHostSetting(21, -3), 42);
-    EXPECT_EQ(Sent(VX_REQ_GET_HOST_SETTING).Record, Expected(21, [](RecordView& v) {
-                  v.SetI32(9, 21);
-                  v.SetI32(13, 4);
+    EXPECT_EQ(Sent(VX_REQ_GET_HOST_SETTING).Record, Expected(sizeof(tReqSetting), [](RecordView& v) {
+                  v.SetI32(offsetof(tReqSetting, Number), 21);
+                  v.SetI32(offsetof(tReqSetting, AnswerSize), 4);
               }));
     ExpectFallback(VX_REQ_GET_HOST_SETTING, [] { return req::GetHostSetting(21, -3); }, -3);
 }
@@ -464,20 +464,20 @@ TEST_F(HostRequests, NamedSettingsAskTheirNumberAndKnowTheirDefault) {
         SCOPED_TRACE(numberAndDefault.first);
         host.ClearRequests();
         EXPECT_EQ(req::GetHostSetting(setting), numberAndDefault.second);  // the host refuses
-        EXPECT_EQ(RecordView(Sent(VX_REQ_GET_HOST_SETTING).Record.data(), 21).I32(9),
+        EXPECT_EQ(RecordView(Sent(VX_REQ_GET_HOST_SETTING).Record.data(), sizeof(tReqSetting)).I32(offsetof(tReqSetting, Number)),
                   numberAndDefault.first);
     }
 }
 
 TEST_F(HostRequests, GetHostSettingTextSendsCapacityAndFallsBackToTheDefaultText) {
     host.On(VX_REQ_GET_HOST_SETTING, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(17, 32769, "810");
+        rec->SetCharArray(offsetof(tReqSettingText, Text), sizeof(tReqSettingText::Text), "810");
         return true;
     });
     EXPECT_EQ(req::GetHostSettingText(req::kSettingLongDistancePrefix), "810");
-    EXPECT_EQ(Sent(VX_REQ_GET_HOST_SETTING).Record, Expected(32790, [](RecordView& v) {
-                  v.SetI32(9, 111);
-                  v.SetI32(13, 32768);
+    EXPECT_EQ(Sent(VX_REQ_GET_HOST_SETTING).Record, Expected(sizeof(tReqSettingText), [](RecordView& v) {
+                  v.SetI32(offsetof(tReqSettingText, Number), 111);
+                  v.SetI32(offsetof(tReqSettingText, Capacity), 32768);
               }));
     ExpectFallback(VX_REQ_GET_HOST_SETTING,
                    [] { return req::GetHostSettingText(req::kSettingLongDistancePrefix); },
@@ -498,13 +498,13 @@ TEST_F(HostRequests, GetHostSettingTextFindsAFreshRecordEachTime) {
             nested = req::GetHostSettingText(req::kSettingLongDistancePrefix);
         }
         // An empty answer writes nothing at all.
-        if (!answers[next].empty()) rec->SetCharArray(17, 32769, answers[next]);
+        if (!answers[next].empty()) rec->SetCharArray(offsetof(tReqSettingText, Text), sizeof(tReqSettingText::Text), answers[next]);
         ++next;
         return true;
     });
-    const auto fresh = Expected(32790, [](RecordView& v) {
-        v.SetI32(9, 111);
-        v.SetI32(13, 32768);
+    const auto fresh = Expected(sizeof(tReqSettingText), [](RecordView& v) {
+        v.SetI32(offsetof(tReqSettingText, Number), 111);
+        v.SetI32(offsetof(tReqSettingText, Capacity), 32768);
     });
     for (std::size_t i = 0; i < 3; ++i) {
         host.ClearRequests();
@@ -522,12 +522,12 @@ TEST_F(HostRequests, GetHostSettingTextFindsAFreshRecordEachTime) {
 
 TEST_F(HostRequests, GetNumberCodeSendsAtMost64Characters) {
     host.On(VX_REQ_GET_NUMBER_CODE, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(74, 3);
+        rec->SetI32(offsetof(tReqNumberCode, Code), 3);
         return true;
     });
     EXPECT_EQ(req::GetNumberCode(std::string(70, '7')), 3);
-    EXPECT_EQ(Sent(VX_REQ_GET_NUMBER_CODE).Record, Expected(78, [](RecordView& v) {
-                  v.SetCharArray(9, 65, std::string(64, '7'));
+    EXPECT_EQ(Sent(VX_REQ_GET_NUMBER_CODE).Record, Expected(sizeof(tReqNumberCode), [](RecordView& v) {
+                  v.SetCharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number), std::string(64, '7'));
               }));
     ExpectFallback(VX_REQ_GET_NUMBER_CODE, [] { return req::GetNumberCode("8495"); }, -1);
 }
@@ -541,25 +541,25 @@ TEST_F(HostRequests, PrintAndSendValueCarryTheBlanksOwnHandle) {
     EXPECT_TRUE(req::SendBlankValue(kObject, 0x40000001, -9));
     auto print = Sent(VX_REQ_PRINT_BLANK);
     EXPECT_EQ(print.Handle, kObject);
-    EXPECT_EQ(print.Record, Expected(17, [](RecordView& v) {
-                  v.SetU32(9, 0x40000001);
-                  v.SetI32(13, 1100);
+    EXPECT_EQ(print.Record, Expected(sizeof(tReqBlankValue), [](RecordView& v) {
+                  v.SetU32(offsetof(tReqBlankValue, BlankHandle), 0x40000001);
+                  v.SetI32(offsetof(tReqBlankValue, Value), 1100);
               }));
-    EXPECT_EQ(Sent(VX_REQ_SEND_BLANK_VALUE).Record, Expected(17, [](RecordView& v) {
-                  v.SetU32(9, 0x40000001);
-                  v.SetI32(13, -9);
+    EXPECT_EQ(Sent(VX_REQ_SEND_BLANK_VALUE).Record, Expected(sizeof(tReqBlankValue), [](RecordView& v) {
+                  v.SetU32(offsetof(tReqBlankValue, BlankHandle), 0x40000001);
+                  v.SetI32(offsetof(tReqBlankValue, Value), -9);
               }));
 }
 
 TEST_F(HostRequests, LoadBlankTakesTheAnsweredLengthWithinItsBuffer) {
     int32_t length = 5;
     host.On(VX_REQ_LOAD_BLANK, [&length](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->Fill(13, 8193, 'k');
-        rec->SetI32(9, length);
+        rec->Fill(offsetof(tReqLoadBlank, Text), sizeof(tReqLoadBlank::Text) + 1, 'k');
+        rec->SetI32(offsetof(tReqLoadBlank, Length), length);
         return true;
     });
     EXPECT_EQ(req::LoadBlank(kObject), std::string(5, 'k'));
-    EXPECT_EQ(Sent(VX_REQ_LOAD_BLANK).Record, Expected(8206, [](RecordView& v) { v.SetI32(9, 2); }));
+    EXPECT_EQ(Sent(VX_REQ_LOAD_BLANK).Record, Expected(sizeof(tReqLoadBlank), [](RecordView& v) { v.SetI32(offsetof(tReqLoadBlank, Length), 2); }));
     length = 100000;
     EXPECT_EQ(req::LoadBlank(kObject), std::string(8192, 'k'));
     length = -4;
@@ -573,9 +573,9 @@ TEST_F(HostRequests, ShowMessageSendsTheTextWithItsLength) {
     EXPECT_TRUE(req::ShowMessage(kObject, "Нет денег"_cp));
     auto sent = Sent(VX_REQ_SHOW_MESSAGE);
     EXPECT_EQ(sent.Handle, kObject);
-    EXPECT_EQ(sent.Record, Expected(274, [](RecordView& v) {
-                  v.SetI32(9, 10);
-                  v.SetCharArray(13, 257, "Нет денег"_cp);
+    EXPECT_EQ(sent.Record, Expected(sizeof(tReqShowMessage), [](RecordView& v) {
+                  v.SetI32(offsetof(tReqShowMessage, Length), 10);
+                  v.SetCharArray(offsetof(tReqShowMessage, Text), sizeof(tReqShowMessage::Text), "Нет денег"_cp);
               }));
 }
 
@@ -583,22 +583,22 @@ TEST_F(HostRequests, ShowMessageCutsALongTextTo256Characters) {
     std::string text(256, 'a');
     text += std::string(44, 'b');
     req::ShowMessage(kObject, text);
-    EXPECT_EQ(Sent(VX_REQ_SHOW_MESSAGE).Record, Expected(274, [](RecordView& v) {
-                  v.SetI32(9, 257);
-                  v.Fill(13, 256, 'a');
+    EXPECT_EQ(Sent(VX_REQ_SHOW_MESSAGE).Record, Expected(sizeof(tReqShowMessage), [](RecordView& v) {
+                  v.SetI32(offsetof(tReqShowMessage, Length), 257);
+                  v.Fill(offsetof(tReqShowMessage, Text), 256, 'a');
               }));
 }
 
 TEST_F(HostRequests, QueryNumberAReadsAtMost64Characters) {
     host.On(VX_REQ_QUERY_NUMBER_A, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, "4951234567");
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), "4951234567");
         return true;
     });
     EXPECT_EQ(req::QueryNumberA(kObject), "4951234567");
-    EXPECT_EQ(Sent(VX_REQ_QUERY_NUMBER_A).Record, Expected(82, [](RecordView& v) { v.SetI32(9, 64); }));
+    EXPECT_EQ(Sent(VX_REQ_QUERY_NUMBER_A).Record, Expected(sizeof(tReqNumberA), [](RecordView& v) { v.SetI32(offsetof(tReqNumberA, Capacity), 64); }));
 
     host.On(VX_REQ_QUERY_NUMBER_A, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->Fill(13, 69, '5');  // over the guard, no NUL
+        rec->Fill(offsetof(tReqNumberA, Text), sizeof(tReqNumberA) - offsetof(tReqNumberA, Text), '5');  // over the guard, no NUL
         return true;
     });
     EXPECT_EQ(req::QueryNumberA(kObject), std::string(64, '5'));
@@ -607,14 +607,14 @@ TEST_F(HostRequests, QueryNumberAReadsAtMost64Characters) {
 
 TEST_F(HostRequests, QueryServiceIdPresetsBothHalvesToMinusOne) {
     host.On(VX_REQ_QUERY_SERVICE_ID, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(13, 5);  // the high half is left as preset
+        rec->SetI32(offsetof(tReqServiceId, Low), 5);  // the high half is left as preset
         return true;
     });
     EXPECT_EQ(req::QueryServiceId(kObject), (req::tServiceId{5, -1}));
-    EXPECT_EQ(Sent(VX_REQ_QUERY_SERVICE_ID).Record, Expected(25, [](RecordView& v) {
-                  v.SetI32(9, 8);
-                  v.SetI32(13, -1);
-                  v.SetI32(17, -1);
+    EXPECT_EQ(Sent(VX_REQ_QUERY_SERVICE_ID).Record, Expected(sizeof(tReqServiceId), [](RecordView& v) {
+                  v.SetI32(offsetof(tReqServiceId, AnswerSize), 8);
+                  v.SetI32(offsetof(tReqServiceId, Low), -1);
+                  v.SetI32(offsetof(tReqServiceId, High), -1);
               }));
     ExpectFallback(VX_REQ_QUERY_SERVICE_ID, [] { return req::QueryServiceId(kObject); },
                    req::tServiceId{-1, -1});
@@ -626,25 +626,25 @@ TEST_F(HostRequests, QueryServiceIdPresetsBothHalvesToMinusOne) {
 TEST_F(HostRequests, AttachCallSendsLetterAndCallHandle) {
     host.SetDefaultAnswer(true);
     EXPECT_TRUE(req::AttachCall(kObject, 0x8123, req::kPartyA));
-    EXPECT_EQ(Sent(VX_REQ_ATTACH_CALL).Record, Expected(14, [](RecordView& v) {
-                  v.SetByte(9, 'A');
-                  v.SetU32(10, 0x8123);
+    EXPECT_EQ(Sent(VX_REQ_ATTACH_CALL).Record, Expected(sizeof(tReqPartyCall), [](RecordView& v) {
+                  v.SetByte(offsetof(tReqPartyCall, Letter), 'A');
+                  v.SetU32(offsetof(tReqPartyCall, Call), 0x8123);
               }));
 }
 
 TEST_F(HostRequests, GetCallConnectionDataReadsFourValuesOrGivesZeros) {
     host.On(VX_REQ_GET_CALL_CONNECTION_DATA, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 1);
-        rec->SetI32(13, 2);
-        rec->SetI32(17, 3);
-        rec->SetI32(21, 4);
-        rec->SetDouble(25, 44927.25);
+        rec->SetI32(offsetof(tReqConnectionData, Number2), 1);
+        rec->SetI32(offsetof(tReqConnectionData, Number), 2);
+        rec->SetI32(offsetof(tReqConnectionData, ValueLow), 3);
+        rec->SetI32(offsetof(tReqConnectionData, ValueHigh), 4);
+        rec->SetDouble(offsetof(tReqConnectionData, Time), 44927.25);
         return true;
     });
     req::tCallConnectionData data;
     EXPECT_TRUE(req::GetCallConnectionData(kObject, data));
     EXPECT_EQ(data, (req::tCallConnectionData{1, 2, 3, 4, 44927.25}));
-    EXPECT_EQ(Sent(VX_REQ_GET_CALL_CONNECTION_DATA).Record, Expected(33));
+    EXPECT_EQ(Sent(VX_REQ_GET_CALL_CONNECTION_DATA).Record, Expected(sizeof(tReqConnectionData)));
 
     ExpectFallback(VX_REQ_GET_CALL_CONNECTION_DATA, [&data] {
         data = {9, 9, 9, 9, 9.0};
@@ -658,10 +658,10 @@ TEST_F(HostRequests, GetCallInfoOffersItsWholeBufferAndReadsTheAnsweredLength) {
     std::string text;
     int32_t length = 0;
     host.On(VX_REQ_GET_CALL_INFO, [&](vx_handle_t, RecordView* rec, int32_t*) {
-        RecordView buffer(rec->Data(), 13 + static_cast<uint32_t>(rec->I32(9)));
-        buffer.Fill(13, buffer.Size() - 13, 'z');
-        std::copy(text.begin(), text.end(), buffer.Data() + 13);
-        buffer.SetI32(9, length);
+        RecordView buffer(rec->Data(), offsetof(tReqCallInfo, Text) + static_cast<uint32_t>(rec->I32(offsetof(tReqCallInfo, Length))));
+        buffer.Fill(offsetof(tReqCallInfo, Text), buffer.Size() - offsetof(tReqCallInfo, Text), 'z');
+        std::copy(text.begin(), text.end(), buffer.Data() + offsetof(tReqCallInfo, Text));
+        buffer.SetI32(offsetof(tReqCallInfo, Length), length);
         return true;
     });
     struct Case {
@@ -681,7 +681,7 @@ TEST_F(HostRequests, GetCallInfoOffersItsWholeBufferAndReadsTheAnsweredLength) {
         text = c.text;
         length = c.length;
         EXPECT_EQ(req::GetCallInfo(kObject), c.expected);
-        EXPECT_EQ(Sent(VX_REQ_GET_CALL_INFO).Record, Expected(14, [](RecordView& v) { v.SetI32(9, 32769); }));
+        EXPECT_EQ(Sent(VX_REQ_GET_CALL_INFO).Record, Expected(VX_CALL_INFO_RECORD_SIZE, [](RecordView& v) { v.SetI32(offsetof(tReqCallInfo, Length), sizeof(tReqCallInfo::Text)); }));
     }
     ExpectFallback(VX_REQ_GET_CALL_INFO, [] { return req::GetCallInfo(kObject); }, std::string());
 }

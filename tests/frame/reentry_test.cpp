@@ -73,7 +73,7 @@ protected:
     }
     // The blank's answer to "is it ready": code 4 once it is gone for the host.
     test::MessageResult AskReady(vx_handle_t h) {
-        auto rec = test::MakeRecord(13);
+        auto rec = test::MakeRecord(sizeof(tMsgValue));
         return Send(h, VX_MSG_BLANK_IS_READY, &rec);
     }
 
@@ -110,10 +110,10 @@ TEST_F(Reentry, ABlankReleasedInTheMiddleOfATickIsGoneAtOnceAndFreedWhenTheTickE
 
 TEST_F(Reentry, ABlankReleasedWhileItIsMadeIsNotMade) {
     during = [] { Send(tObjectManager::kFirstBlankHandle, VX_MSG_RELEASE_OBJECT, nullptr); };
-    auto rec = test::MakeRecord(37);
+    auto rec = test::MakeRecord(sizeof(tMsgCreateBlank));
     RecordView view(rec.data(), uint32_t(rec.size()));
-    view.SetU32(9, kHostHandle);
-    view.SetI32(17, 1);
+    view.SetU32(offsetof(tMsgCreateBlank, HostHandle), kHostHandle);
+    view.SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), 1);
     const test::MessageResult made = Send(0, VX_MSG_CREATE_BLANK, &rec);
     EXPECT_FALSE(made.Result);
     EXPECT_EQ(made.Code, VX_CODE_BLANK_NOT_CREATED);
@@ -143,7 +143,7 @@ TEST_P(MessagesForABusyBlank, AreServedWaitOrAreRefused) {
     std::string lastError;
     during = [&] {
         std::vector<uint8_t> rec = test::MakeRecord(c.size);
-        if (c.msg == VX_MSG_BLANK_HOST_EVENT) RecordView(rec.data(), c.size).SetI32(9, 42);
+        if (c.msg == VX_MSG_BLANK_HOST_EVENT) RecordView(rec.data(), c.size).SetI32(offsetof(tMsgValue, Value), 42);
         inside = Send(h, c.msg, c.size > 0 ? &rec : nullptr);
         ticksInside = AskingBlank::Ticks();
         lastError = dynamic_cast<tRMTBlank*>(ObjectManager()->FindObject(h))->LastError;
@@ -167,11 +167,11 @@ TEST_P(MessagesForABusyBlank, AreServedWaitOrAreRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Reentry, MessagesForABusyBlank,
     ::testing::Values(BusyCase{"tick waits", VX_MSG_BLANK_TICK, 0, true, VX_CODE_OK},
-                      BusyCase{"host event waits", VX_MSG_BLANK_HOST_EVENT, 13, true, VX_CODE_OK},
-                      BusyCase{"archive refused", VX_MSG_BLANK_ARCHIVE, 13, false, VX_CODE_ERROR},
-                      BusyCase{"may archive refused", VX_MSG_BLANK_CAN_ARCHIVE, 13, false, VX_CODE_ERROR},
-                      BusyCase{"talk limit refused", VX_MSG_BLANK_CHECK_TALK_LIMIT, 13, false, VX_CODE_ERROR},
-                      BusyCase{"is ready served", VX_MSG_BLANK_IS_READY, 13, true, VX_CODE_OK}),
+                      BusyCase{"host event waits", VX_MSG_BLANK_HOST_EVENT, sizeof(tMsgValue), true, VX_CODE_OK},
+                      BusyCase{"archive refused", VX_MSG_BLANK_ARCHIVE, sizeof(tMsgValue), false, VX_CODE_ERROR},
+                      BusyCase{"may archive refused", VX_MSG_BLANK_CAN_ARCHIVE, sizeof(tMsgValue), false, VX_CODE_ERROR},
+                      BusyCase{"talk limit refused", VX_MSG_BLANK_CHECK_TALK_LIMIT, sizeof(tMsgValue), false, VX_CODE_ERROR},
+                      BusyCase{"is ready served", VX_MSG_BLANK_IS_READY, sizeof(tMsgValue), true, VX_CODE_OK}),
     [](const ::testing::TestParamInfo<BusyCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name)
@@ -183,8 +183,8 @@ TEST_F(Reentry, EventsThatWaitRunInTheOrderTheyCame) {
     const vx_handle_t h = test::CreateBlank(kHostHandle);
     during = [&] {
         for (int32_t value : {1, 2, 3}) {
-            auto rec = test::MakeRecord(13);
-            RecordView(rec.data(), 13).SetI32(9, value);
+            auto rec = test::MakeRecord(sizeof(tMsgValue));
+            RecordView(rec.data(), sizeof(tMsgValue)).SetI32(offsetof(tMsgValue, Value), value);
             Send(h, VX_MSG_BLANK_HOST_EVENT, &rec);
         }
         EXPECT_TRUE(AskingBlank::Events().empty());
@@ -219,17 +219,17 @@ TEST_F(Reentry, TheWindowChangesHandsOnlyWhenNoDialogIsOpen) {
     const vx_handle_t second = test::CreateBlank(kHostHandle + 1);
     // The window's handle when the blank is shown in it, else 0.
     auto show = [&](vx_handle_t h) {
-        auto rec = test::MakeRecord(13);
+        auto rec = test::MakeRecord(sizeof(tMsgValue));
         EXPECT_TRUE(Send(h, VX_MSG_BLANK_SHOW_IN_WINDOW, &rec).Result);
-        return RecordView(rec.data(), 13).U32(9);
+        return RecordView(rec.data(), sizeof(tMsgValue)).U32(offsetof(tMsgValue, Value));
     };
     auto showText = [&] {
         const std::string text = "1=7\r\n";
-        auto rec = test::MakeRecord(21 + uint32_t(text.size()) + 1);
+        auto rec = test::MakeRecord(sizeof(tMsgShowText) + uint32_t(text.size()) + 1);
         RecordView view(rec.data(), uint32_t(rec.size()));
-        view.SetI32(13, int32_t(text.size()) + 1);
-        view.SetI32(17, 21);
-        for (std::size_t i = 0; i < text.size(); ++i) view.SetByte(21 + uint32_t(i), uint8_t(text[i]));
+        view.SetI32(offsetof(tMsgShowText, DataLength), int32_t(text.size()) + 1);
+        view.SetI32(offsetof(tMsgShowText, DataOffset), sizeof(tMsgShowText));
+        for (std::size_t i = 0; i < text.size(); ++i) view.SetByte(sizeof(tMsgShowText) + uint32_t(i), uint8_t(text[i]));
         return Send(0, VX_MSG_WINDOW_SHOW_TEXT, &rec);
     };
 

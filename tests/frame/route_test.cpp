@@ -29,14 +29,14 @@ TEST_F(Route, UnassignedClassAnswersCode3InOutParamAndHeader) {
     EXPECT_FALSE(r.Result);
     EXPECT_EQ(r.Code, 3);
     RecordView view(rec.data(), 16);
-    EXPECT_EQ(view.I32(4), 3);
-    EXPECT_EQ(view.Byte(8), 0);
+    EXPECT_EQ(view.I32(offsetof(tMsgHeader, Code)), 3);
+    EXPECT_EQ(view.Byte(offsetof(tMsgHeader, Success)), 0);
 }
 
 TEST_F(Route, ShortRecordIsLeftUntouchedWhateverTheMessage) {
     for (uint32_t msg : {1u, 2u, 0x30001u, 0x50004u, 0x70000u}) {
-        std::vector<uint8_t> rec(12, 0xCC);
-        InitRecord(rec.data(), 8);
+        std::vector<uint8_t> rec(sizeof(tMsgHeader) + 3, 0xCC);
+        InitRecord(rec.data(), sizeof(tMsgHeader) - 1);  // too short even for the header
         auto before = rec;
         auto r = Send(0, msg, &rec);
         EXPECT_FALSE(r.Result) << msg;
@@ -63,9 +63,9 @@ TEST_F(Route, ReleaseOfAnUnknownHandleAnswersFalseWithCode0) {
 TEST_F(Route, CreateBlankNeedsAServiceId) {
     EXPECT_EQ(test::CreateBlank(10, 0, -1, -1), 0u);
     EXPECT_EQ(ObjectManager()->Count(), 0u);
-    auto rec = MakeRecord(37);
-    RecordView(rec.data(), 37).SetI32(17, -1);
-    RecordView(rec.data(), 37).SetI32(21, -1);
+    auto rec = MakeRecord(sizeof(tMsgCreateBlank));
+    RecordView(rec.data(), sizeof(tMsgCreateBlank)).SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), -1);
+    RecordView(rec.data(), sizeof(tMsgCreateBlank)).SetI32(offsetof(tMsgCreateBlank, ServiceIdHigh), -1);
     auto r = Send(0, VX_MSG_CREATE_BLANK, &rec);
     EXPECT_FALSE(r.Result);
     EXPECT_EQ(r.Code, 201);
@@ -73,48 +73,48 @@ TEST_F(Route, CreateBlankNeedsAServiceId) {
 }
 
 TEST_F(Route, CreateBlankRejectsATextAreaOutsideTheRecord) {
-    auto rec = MakeRecord(40);
-    RecordView view(rec.data(), 40);
-    view.SetI32(17, 1);
-    view.SetI32(25, 10);  // 10 bytes at offset 37 of a 40-byte record
-    view.SetI32(29, 37);
+    auto rec = MakeRecord(sizeof(tMsgCreateBlank) + 3);
+    RecordView view(rec.data(), uint32_t(rec.size()));
+    view.SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), 1);
+    view.SetI32(offsetof(tMsgCreateBlank, DataLength), 10);  // 10 bytes where 3 follow the record
+    view.SetI32(offsetof(tMsgCreateBlank, DataOffset), sizeof(tMsgCreateBlank));
     auto r = Send(0, VX_MSG_CREATE_BLANK, &rec);
     EXPECT_FALSE(r.Result);
     EXPECT_EQ(r.Code, 7);
-    EXPECT_EQ(view.I32(33), 0);
+    EXPECT_EQ(view.I32(offsetof(tMsgCreateBlank, BlankHandle)), 0);
     EXPECT_EQ(ObjectManager()->Count(), 0u);
 }
 
 TEST_F(Route, TypeCodesOfTheTicketKind) {
-    auto rec = MakeRecord(17);
-    RecordView view(rec.data(), 17);
-    view.SetI32(9, 4);
+    auto rec = MakeRecord(offsetof(tMsgGetTypeCodes, Codes) + sizeof(int32_t));
+    RecordView view(rec.data(), uint32_t(rec.size()));
+    view.SetI32(offsetof(tMsgGetTypeCodes, Capacity), 4);
     auto r = Send(0, VX_MSG_GET_TYPE_CODES, &rec);
     EXPECT_TRUE(r.Result);
-    EXPECT_EQ(view.I32(9), 4);
-    EXPECT_EQ(view.I32(13), 1100);
+    EXPECT_EQ(view.I32(offsetof(tMsgGetTypeCodes, Capacity)), 4);
+    EXPECT_EQ(view.I32(offsetof(tMsgGetTypeCodes, Codes)), 1100);
 
-    auto small = MakeRecord(17);
-    RecordView smallView(small.data(), 17);
-    smallView.SetI32(9, 3);
+    auto small = MakeRecord(offsetof(tMsgGetTypeCodes, Codes) + sizeof(int32_t));
+    RecordView smallView(small.data(), uint32_t(small.size()));
+    smallView.SetI32(offsetof(tMsgGetTypeCodes, Capacity), 3);
     r = Send(0, VX_MSG_GET_TYPE_CODES, &small);
     EXPECT_FALSE(r.Result);
     EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(smallView.I32(9), 4);
-    EXPECT_EQ(smallView.I32(13), 0);
+    EXPECT_EQ(smallView.I32(offsetof(tMsgGetTypeCodes, Capacity)), 4);
+    EXPECT_EQ(smallView.I32(offsetof(tMsgGetTypeCodes, Codes)), 0);
 
-    auto beyond = MakeRecord(17);
-    RecordView(beyond.data(), 17).SetI32(9, 400);  // more than the record holds
+    auto beyond = MakeRecord(offsetof(tMsgGetTypeCodes, Codes) + sizeof(int32_t));
+    RecordView(beyond.data(), uint32_t(beyond.size())).SetI32(offsetof(tMsgGetTypeCodes, Capacity), 400);  // more than the record holds
     r = Send(0, VX_MSG_GET_TYPE_CODES, &beyond);
     EXPECT_FALSE(r.Result);
     EXPECT_EQ(r.Code, 7);
 }
 
 TEST_F(Route, KindOrderIsMinusOne) {
-    auto rec = MakeRecord(13);
+    auto rec = MakeRecord(sizeof(tMsgValue));
     auto r = Send(0, VX_MSG_GET_KIND_ORDER, &rec);
     EXPECT_TRUE(r.Result);
-    EXPECT_EQ(RecordView(rec.data(), 13).I32(9), -1);
+    EXPECT_EQ(RecordView(rec.data(), sizeof(tMsgValue)).I32(offsetof(tMsgValue, Value)), -1);
 }
 
 TEST_F(Route, NullHandleReleaseWindowHidesTheWindowAndAnswersCode4) {
@@ -142,18 +142,19 @@ TEST_F(Route, HostCapacitiesAtTheirExtremes) {
     ASSERT_NE(blank, 0u);
     constexpr uint32_t kSize = 64;
     constexpr uint8_t kFill = 0xA5;
+    constexpr uint32_t kHelpAt = sizeof(tMsgGetFieldHelp);  // where the help buffer lies
     auto send = [&](vx_handle_t handle, uint32_t msg, uint32_t capacityAt, int32_t capacity, uint32_t offsetAt = 0) {
         auto rec = MakeRecord(kSize);
-        std::fill(rec.begin() + 9, rec.end(), kFill);
+        std::fill(rec.begin() + sizeof(tMsgHeader), rec.end(), kFill);
         RecordView view(rec.data(), kSize);
         view.SetI32(capacityAt, capacity);
-        if (offsetAt != 0) view.SetI32(offsetAt, 21);
+        if (offsetAt != 0) view.SetI32(offsetAt, kHelpAt);
         auto r = Send(handle, msg, &rec);
         return std::make_pair(r, rec);
     };
     // The length of the blank's text, learnt as a host learns it.
-    const auto [probe, probed] = send(blank, VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0);
-    const int32_t length = RecordView(const_cast<uint8_t*>(probed.data()), kSize).I32(9);
+    const auto [probe, probed] = send(blank, VX_MSG_BLANK_SAVE_TO_BUFFER, offsetof(tMsgSaveText, Length), 0);
+    const int32_t length = RecordView(const_cast<uint8_t*>(probed.data()), kSize).I32(offsetof(tMsgSaveText, Length));
     ASSERT_GT(length, kSize);  // more than any record here holds
 
     struct Case {
@@ -165,15 +166,19 @@ TEST_F(Route, HostCapacitiesAtTheirExtremes) {
         int32_t answer;  // the capacity field afterwards
     };
     const Case cases[] = {
-        {"0x30001, no room", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, 0, 0, length},
-        {"0x30001, -1 is no room", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, -1, 0, length},
-        {"0x30001, INT32_MIN is no room", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, INT32_MIN, 0, length},
-        {"0x30001, Size - 1", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, kSize - 1, 7, kSize - 1},
-        {"0x30001, INT32_MAX", VX_MSG_BLANK_SAVE_TO_BUFFER, 9, 0, INT32_MAX, 7, INT32_MAX},
-        {"help, capacity + 1 past the end", VX_MSG_GET_FIELD_HELP, 13, 17, kSize - 21, 7, kSize - 21},
-        {"help, INT32_MAX", VX_MSG_GET_FIELD_HELP, 13, 17, INT32_MAX, 7, INT32_MAX},
-        {"help, -1", VX_MSG_GET_FIELD_HELP, 13, 17, -1, 7, -1},
-        {"help, INT32_MIN", VX_MSG_GET_FIELD_HELP, 13, 17, INT32_MIN, 7, INT32_MIN},
+        {"0x30001, no room", VX_MSG_BLANK_SAVE_TO_BUFFER, offsetof(tMsgSaveText, Length), 0, 0, 0, length},
+        {"0x30001, -1 is no room", VX_MSG_BLANK_SAVE_TO_BUFFER, offsetof(tMsgSaveText, Length), 0, -1, 0, length},
+        {"0x30001, INT32_MIN is no room", VX_MSG_BLANK_SAVE_TO_BUFFER, offsetof(tMsgSaveText, Length), 0, INT32_MIN, 0, length},
+        {"0x30001, Size - 1", VX_MSG_BLANK_SAVE_TO_BUFFER, offsetof(tMsgSaveText, Length), 0, kSize - 1, 7, kSize - 1},
+        {"0x30001, INT32_MAX", VX_MSG_BLANK_SAVE_TO_BUFFER, offsetof(tMsgSaveText, Length), 0, INT32_MAX, 7, INT32_MAX},
+        {"help, capacity + 1 past the end", VX_MSG_GET_FIELD_HELP, offsetof(tMsgGetFieldHelp, Capacity),
+         offsetof(tMsgGetFieldHelp, TextOffset), kSize - kHelpAt, 7, kSize - kHelpAt},
+        {"help, INT32_MAX", VX_MSG_GET_FIELD_HELP, offsetof(tMsgGetFieldHelp, Capacity),
+         offsetof(tMsgGetFieldHelp, TextOffset), INT32_MAX, 7, INT32_MAX},
+        {"help, -1", VX_MSG_GET_FIELD_HELP, offsetof(tMsgGetFieldHelp, Capacity),
+         offsetof(tMsgGetFieldHelp, TextOffset), -1, 7, -1},
+        {"help, INT32_MIN", VX_MSG_GET_FIELD_HELP, offsetof(tMsgGetFieldHelp, Capacity),
+         offsetof(tMsgGetFieldHelp, TextOffset), INT32_MIN, 7, INT32_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -183,7 +188,7 @@ TEST_F(Route, HostCapacitiesAtTheirExtremes) {
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(RecordView(const_cast<uint8_t*>(rec.data()), kSize).I32(c.capacityAt), c.answer);
         auto inField = [](uint32_t at, uint32_t field) { return field != 0 && at >= field && at < field + 4; };
-        for (uint32_t at = 9; at < kSize; ++at) {
+        for (uint32_t at = sizeof(tMsgHeader); at < kSize; ++at) {
             if (inField(at, c.capacityAt) || inField(at, c.offsetAt)) continue;
             ASSERT_EQ(rec[at], kFill) << at;
         }
@@ -193,7 +198,7 @@ TEST_F(Route, HostCapacitiesAtTheirExtremes) {
 TEST_F(Route, BlankMessagesNeedARegisteredBlank) {
     vx_handle_t blank = test::CreateBlank(20);
     ASSERT_NE(blank, 0u);
-    auto rec = MakeRecord(13);
+    auto rec = MakeRecord(sizeof(tMsgValue));
     EXPECT_EQ(Send(blank + 1, VX_MSG_BLANK_IS_READY, &rec).Code, 4);
     EXPECT_TRUE(Send(blank, VX_MSG_RELEASE_OBJECT, nullptr).Result);
     EXPECT_EQ(Send(blank, VX_MSG_BLANK_IS_READY, &rec).Code, 4);

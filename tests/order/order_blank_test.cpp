@@ -56,7 +56,7 @@ protected:
         zones = std::move(answers);
         host.On(VX_REQ_QUERY_INPUT_ZONE, [this](vx_handle_t, RecordView* rec, int32_t*) {
             if (zones.empty()) return false;
-            rec->SetI32(9, zones.size() > 1 ? zones[zoneAsked] : zones.front());
+            rec->SetI32(offsetof(tReqValue, Value), zones.size() > 1 ? zones[zoneAsked] : zones.front());
             if (zoneAsked + 1 < zones.size()) ++zoneAsked;
             return true;
         });
@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> OpenedNumbers() const {
         std::vector<std::string> numbers;
         for (const auto& r : tariff.RequestsOf(tar::kOpOpenSession))
-            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + tar::open_session::kNumber));
+            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + offsetof(tSvcOpenSession, Number)));
         return numbers;
     }
 
@@ -143,14 +143,14 @@ TEST_F(OrderBlankTest, SetLocPhonesReopensTheAccountOnlyForAChangedFirstPhone) {
     EXPECT_EQ(OpenedNumbers(), (std::vector<std::string>{"111", "444"}));
     auto opened = tariff.RequestsOf(tar::kOpOpenSession).back().Record;
     RecordView rec(opened.data(), uint32_t(opened.size()));
-    EXPECT_EQ(rec.I32(tar::open_session::kChannel), -1);
-    EXPECT_DOUBLE_EQ(rec.Double(tar::open_session::kCallTime), Now());
+    EXPECT_EQ(rec.I32(offsetof(tSvcOpenSession, Channel)), -1);
+    EXPECT_DOUBLE_EQ(rec.Double(offsetof(tSvcOpenSession, CallTime)), Now());
 }
 
 TEST_F(OrderBlankTest, SetLocPhonesLeavesTheAccountAloneWhilePartyAHasACall) {
     host.On(VX_REQ_GET_PARTY_CALL, [](vx_handle_t, RecordView* rec, int32_t*) {
-        if (rec->Byte(9) != 'A') return false;
-        rec->SetU32(10, 0x900);
+        if (rec->Byte(offsetof(tReqPartyCall, Letter)) != 'A') return false;
+        rec->SetU32(offsetof(tReqPartyCall, Call), 0x900);
         return true;
     });
     OrderBlank blank(kHostHandle, 0, 1, 0);
@@ -245,8 +245,8 @@ TEST_F(OrderBlankTest, DirectoryListsAreRefilledWithUpperCaseNamesAndIds) {
     tariff.On(tar::kOpListCurrencies, [](RecordView& rec) {
         const auto& s = dir::currencies::kSlots;
         rec.SetI32(s.CountOff, 1);
-        rec.SetI32(s.First + dir::currencies::kSlotId, 643);
-        rec.SetCharArray(s.First + dir::currencies::kSlotName, dir::currencies::kSlotNameSize, "руб"_cp);
+        rec.SetI32(s.First + offsetof(tSvcCurrency, Id), 643);
+        rec.SetCharArray(s.First + offsetof(tSvcCurrency, Name), sizeof(tSvcCurrency::Name), "руб"_cp);
         return FakeTariff::Reply{};
     });
     OrderBlank blank(kHostHandle, 0, 1, 0);
@@ -388,12 +388,12 @@ TEST(TicketKind, IsAnOrderBlankEndToEnd) {
     EXPECT_EQ(ticket->Message, "\r\nвторой\r\n"_cp);
     EXPECT_EQ(ticket->FullSumm, 15000);
 
-    std::vector<uint8_t> rec = test::MakeRecord(13 + 4096);
-    RecordView(rec.data(), uint32_t(rec.size())).SetI32(9, 4096);
+    std::vector<uint8_t> rec = test::MakeRecord(offsetof(tMsgSaveText, Text) + 4096);
+    RecordView(rec.data(), uint32_t(rec.size())).SetI32(offsetof(tMsgSaveText, Length), 4096);
     auto result = test::Send(handle, VX_MSG_BLANK_SAVE_TO_BUFFER, &rec);
     ASSERT_TRUE(result.Result);
-    const int32_t length = RecordView(rec.data(), uint32_t(rec.size())).I32(9);
-    const std::string saved(reinterpret_cast<const char*>(rec.data() + 13), std::size_t(length));
+    const int32_t length = RecordView(rec.data(), uint32_t(rec.size())).I32(offsetof(tMsgSaveText, Length));
+    const std::string saved(reinterpret_cast<const char*>(rec.data() + offsetof(tMsgSaveText, Text)), std::size_t(length));
     for (std::string_view line : {"\r\n5=Москва\r\n"_cp, "\r\n17.Count=2\r\n17.1=второй\r\n"_cp,
                                   std::string_view("\r\n23=1.50000\r\n")})
         EXPECT_NE(saved.find(line), std::string::npos) << line;

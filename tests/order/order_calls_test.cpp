@@ -60,7 +60,7 @@ protected:
         auto closes = tariff.RequestsOf(tar::kOpCloseService);
         if (closes.empty()) return -1;
         auto& bytes = closes.back().Record;
-        return RecordView(bytes.data(), uint32_t(bytes.size())).I32(tar::close_service::kCloseCode);
+        return RecordView(bytes.data(), uint32_t(bytes.size())).I32(offsetof(tSvcCloseService, CloseCode));
     }
 
     CallSwitch sw{host};
@@ -104,7 +104,7 @@ TEST_F(OrderCallsTest, AttachedCallANumberJoinsLocPhonesOnlyWhenNew) {
         auto opened = tariff.RequestsOf(tar::kOpOpenSession);
         ASSERT_FALSE(opened.empty());
         RecordView rec(opened.front().Record.data(), uint32_t(opened.front().Record.size()));
-        EXPECT_EQ(rec.I32(tar::open_session::kChannel), c.incoming ? 11 : -1);
+        EXPECT_EQ(rec.I32(offsetof(tSvcOpenSession, Channel)), c.incoming ? 11 : -1);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(OrderCallsTest, DetachedOrReleasedCallFinishesItsPartyOnce) {
         auto opened = tariff.RequestsOf(tar::kOpOpenSession);
         ASSERT_EQ(opened.size(), 2u);
         RecordView rec(opened.front().Record.data(), uint32_t(opened.front().Record.size()));
-        EXPECT_EQ(rec.CharArray(tar::open_session::kNumber, tar::open_session::kNumberSize), "777");
+        EXPECT_EQ(rec.CharArray(offsetof(tSvcOpenSession, Number), sizeof(tSvcOpenSession::Number)), "777");
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(OrderCallsTest, CallAChangeDuringATalkReleasesItWithBsServiceWhenAMinuteC
     // per case, so no answer is remembered from the case before.
     std::string hostNumber;
     host.On(VX_REQ_QUERY_NUMBER_A, [&](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, hostNumber);
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), hostNumber);
         return true;
     });
     for (const Case& c : cases) {
@@ -324,11 +324,11 @@ TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
     const TDateTime connTime = EncodeDateTime(2017, 6, 2, 10, 14, 0);
     host.On(VX_REQ_GET_CALL_CONNECTION_DATA, [&](vx_handle_t call, RecordView* rec, int32_t*) {
         const int32_t mark = call == kCallA ? 0x0A00 : 0x0B00;
-        rec->SetI32(9, mark + 1);   // ConnNumber2: not sent
-        rec->SetI32(13, mark + 2);  // ConnNumber
-        rec->SetI32(17, mark + 3);  // ConnValue, low half
-        rec->SetI32(21, mark + 4);  // ConnValue, high half
-        rec->SetDouble(25, connTime + (call == kCallA ? 0 : 1));
+        rec->SetI32(offsetof(tReqConnectionData, Number2), mark + 1);   // ConnNumber2: not sent
+        rec->SetI32(offsetof(tReqConnectionData, Number), mark + 2);  // ConnNumber
+        rec->SetI32(offsetof(tReqConnectionData, ValueLow), mark + 3);  // ConnValue, low half
+        rec->SetI32(offsetof(tReqConnectionData, ValueHigh), mark + 4);  // ConnValue, high half
+        rec->SetDouble(offsetof(tReqConnectionData, Time), connTime + (call == kCallA ? 0 : 1));
         return true;
     });
     for (const bool partyA : {true, false}) {
@@ -346,11 +346,12 @@ TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
         std::vector<uint8_t> bytes = closes[0].Record;
         RecordView close(bytes.data(), uint32_t(bytes.size()));
         const int32_t mark = partyA ? 0x0A00 : 0x0B00;
-        EXPECT_EQ(close.I32(1129), mark + 3);
-        EXPECT_EQ(close.I32(1133), mark + 4);
-        EXPECT_EQ(close.Double(1137), connTime + (partyA ? 0 : 1));
-        EXPECT_EQ(close.I32(1145), mark + 2);
-        for (uint32_t at = 1149; at < 1165; ++at) EXPECT_EQ(close.Byte(at), 0) << at;
+        EXPECT_EQ(close.I32(offsetof(tSvcCloseService, ConnValueLow)), mark + 3);
+        EXPECT_EQ(close.I32(offsetof(tSvcCloseService, ConnValueHigh)), mark + 4);
+        EXPECT_EQ(close.Double(offsetof(tSvcCloseService, ConnTime)), connTime + (partyA ? 0 : 1));
+        EXPECT_EQ(close.I32(offsetof(tSvcCloseService, ConnNumber)), mark + 2);
+        for (uint32_t at = 0; at < sizeof(tSvcCloseService::Tail); ++at)
+            EXPECT_EQ(close.Byte(offsetof(tSvcCloseService, Tail) + at), 0) << at;
     }
 }
 
@@ -361,13 +362,13 @@ TEST_F(OrderCallsTest, ConnectionDataOfACallReachesTheCloseOfItsPartysCharge) {
 TEST_F(OrderCallsTest, AnsweredCallAOpensTheAccountOfTheDialledNumberWhenItIsNotTheHosts) {
     std::string hostNumber;
     host.On(VX_REQ_QUERY_NUMBER_A, [&](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, hostNumber);
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), hostNumber);
         return true;
     });
     auto opened = [&] {
         std::vector<std::string> numbers;
         for (const auto& r : tariff.RequestsOf(tar::kOpOpenSession))
-            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + tar::open_session::kNumber));
+            numbers.emplace_back(reinterpret_cast<const char*>(r.Record.data() + offsetof(tSvcOpenSession, Number)));
         return numbers;
     };
     blank.LocPhones = "4957654321,4951112233";  // the first is dialled
@@ -406,8 +407,8 @@ TEST_F(OrderCallsTest, AnsweredCallBReplacesALeftOverServiceAndJoinsARunningTalk
     auto starts = tariff.RequestsOf(tar::kOpStartService);
     ASSERT_EQ(starts.size(), 1u);
     RecordView start(starts[0].Record.data(), uint32_t(starts[0].Record.size()));
-    EXPECT_EQ(start.Double(tar::start_service::kNowStamp), -1.0);
-    EXPECT_EQ(start.I32(tar::start_service::kChannel), 8);
+    EXPECT_EQ(start.Double(offsetof(tSvcStartService, NowStamp)), -1.0);
+    EXPECT_EQ(start.I32(offsetof(tSvcStartService, Channel)), 8);
     EXPECT_EQ(Sent(tar::kOpUpdateService), 2u);
     EXPECT_EQ(blank.TarServiceB->State, tState::Waiting);
     EXPECT_EQ(blank.TarServiceA->State, tState::Waiting);

@@ -31,12 +31,6 @@ const auto& kOrderClass = OrderBlank::KindClass();
 constexpr vx_handle_t kBlankHandle = 0x700;
 constexpr vx_handle_t kCallA = 0x901;
 
-// Fields of the host's small records.
-constexpr uint32_t kValue = 9;             // int32 answers; the party letter of 0x3000E
-constexpr uint32_t kPartyCallHandle = 10;  // the call handle of 0x3000E
-constexpr uint32_t kCheckedNumber = 9;     // request 12: char[65] in
-constexpr uint32_t kNumberCode = 74;       // request 12: int32 out
-
 // An entry as the host reads it, written field by field at its offsets.
 struct Entry {
     std::string number;
@@ -49,18 +43,18 @@ struct Entry {
     int32_t extra2 = -2;
 };
 
-std::array<uint8_t, 401> Image(const Entry& e) {
-    std::array<uint8_t, 401> bytes{};
+std::array<uint8_t, sizeof(tDialAddressEntry)> Image(const Entry& e) {
+    std::array<uint8_t, sizeof(tDialAddressEntry)> bytes{};
     RecordView v(bytes.data(), uint32_t(bytes.size()));
-    v.SetI32(0, -1);
-    v.SetI32(4, e.extra1);
-    v.SetI32(8, e.extra2);
-    v.SetShortString(12, 32, e.number);
-    v.SetByte(45, e.service ? 1 : 0);
-    v.SetShortString(46, 100, e.caption);
-    v.SetShortString(147, 50, e.place);
-    v.SetShortString(198, 50, e.shown);
-    v.SetShortString(249, 50, e.name);
+    v.SetI32(offsetof(tDialAddressEntry, Channel), -1);
+    v.SetI32(offsetof(tDialAddressEntry, Extra1), e.extra1);
+    v.SetI32(offsetof(tDialAddressEntry, Extra2), e.extra2);
+    v.SetShortString(offsetof(tDialAddressEntry, Number), 32, e.number);
+    v.SetByte(offsetof(tDialAddressEntry, ServicePhone), e.service ? 1 : 0);
+    v.SetShortString(offsetof(tDialAddressEntry, Caption), 100, e.caption);
+    v.SetShortString(offsetof(tDialAddressEntry, Place), 50, e.place);
+    v.SetShortString(offsetof(tDialAddressEntry, ShownNumber), 50, e.shown);
+    v.SetShortString(offsetof(tDialAddressEntry, Name), 50, e.name);
     return bytes;
 }
 
@@ -83,13 +77,13 @@ class OrderDialAddressesTest : public test::OrderHostTest {
 protected:
     OrderDialAddressesTest() {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetU32(kPartyCallHandle, hasCallA && rec->Byte(kValue) == 'A' ? kCallA : 0);
+            rec->SetU32(offsetof(tReqPartyCall, Call), hasCallA && rec->Byte(offsetof(tReqPartyCall, Letter)) == 'A' ? kCallA : 0);
             return true;
         });
         auto answer = [this](int32_t code, const int32_t& value) {
             host.On(code, [&value](vx_handle_t h, RecordView* rec, int32_t*) {
                 if (h != kCallA) return false;
-                rec->SetI32(kValue, value);
+                rec->SetI32(offsetof(tReqValue, Value), value);
                 return true;
             });
         };
@@ -97,11 +91,11 @@ protected:
         answer(VX_REQ_GET_CALL_VALUE_0F, value0F);
         answer(VX_REQ_GET_CALL_VALUE_10, value10);
         host.On(VX_REQ_GET_NUMBER_CODE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            const std::string number = rec->CharArray(kCheckedNumber, tar::kNumberSize);
+            const std::string number = rec->CharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number));
             checked.push_back(number);
             auto known = numberCodes.find(number);
             if (known == numberCodes.end()) return false;
-            rec->SetI32(kNumberCode, known->second);
+            rec->SetI32(offsetof(tReqNumberCode, Code), known->second);
             return true;
         });
     }

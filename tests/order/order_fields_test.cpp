@@ -101,7 +101,7 @@ TEST_F(OrderFieldsTest, TextFieldsStoreTheirValuesWhateverTheCaseOfTheName) {
 
 TEST_F(OrderFieldsTest, ZoneAndCurrencyComeFromTheListsOfARegisteredBlank) {
     host.On(VX_REQ_QUERY_INPUT_ZONE, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 2);
+        rec->SetI32(offsetof(tReqValue, Value), 2);
         return true;
     });
     FieldsBlank blank(0x700, 0, 1, 0);
@@ -222,39 +222,43 @@ TEST_F(TicketKindFieldsTest, ObjectMessage3ReadsAnOrderFieldOfARegisteredBlank) 
     const vx_handle_t handle =
         test::CreateBlank(0x700, 0, 1, 0, std::string("5=Москва\r\n6=495\r\n23=0.50000\r\n"_cp));
     ASSERT_NE(handle, 0u);
-    constexpr uint32_t kAreaOff = 66;
+    constexpr uint32_t kArea = sizeof(tMsgGetFieldValue);  // the value area follows the record
     constexpr uint16_t kCapacity = 40;
+    constexpr uint32_t kAreaSize = offsetof(tFieldValue, Data) + kCapacity;
     auto ask = [&](std::string_view name) {
-        std::vector<uint8_t> rec = test::MakeRecord(kAreaOff + 3 + kCapacity);
+        std::vector<uint8_t> rec = test::MakeRecord(kArea + kAreaSize);
         RecordView view(rec.data(), uint32_t(rec.size()));
-        view.SetU32(9, handle);
-        view.SetCharArray(13, 33, name);
-        view.SetI32(54, 3 + kCapacity);
-        view.SetI32(58, int32_t(kAreaOff));
-        view.SetU16(kAreaOff + 1, kCapacity);
+        view.SetU32(offsetof(tMsgGetFieldValue, Blank), handle);
+        view.SetCharArray(offsetof(tMsgGetFieldValue, FieldName), sizeof(tMsgGetFieldValue::FieldName), name);
+        view.SetI32(offsetof(tMsgGetFieldValue, ValueSize), kAreaSize);
+        view.SetI32(offsetof(tMsgGetFieldValue, ValueOffset), kArea);
+        view.SetU16(kArea + offsetof(tFieldValue, Length), kCapacity);
         auto result = test::Send(0, VX_MSG_GET_FIELD_VALUE, &rec);
         EXPECT_TRUE(result.Result);
         return rec;
     };
     std::vector<uint8_t> place = ask("DestPlace");
-    EXPECT_EQ(place[kAreaOff], kValueText);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&place[kAreaOff + 3]), place[kAreaOff + 1]),
+    EXPECT_EQ(place[kArea + offsetof(tFieldValue, Kind)], kValueText);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&place[kArea + offsetof(tFieldValue, Data)]),
+                          place[kArea + offsetof(tFieldValue, Length)]),
               "Москва"_cp);
     std::vector<uint8_t> summ = ask("ALLSUMM");
-    EXPECT_EQ(summ[kAreaOff], kValueMoney);
+    EXPECT_EQ(summ[kArea + offsetof(tFieldValue, Kind)], kValueMoney);
     int64_t money;
-    std::memcpy(&money, &summ[kAreaOff + 3], 8);
+    std::memcpy(&money, &summ[kArea + offsetof(tFieldValue, Data)], sizeof money);
     EXPECT_EQ(money, 5000);
 }
 
 TEST_F(TicketKindFieldsTest, ObjectMessage5GivesTheOrderHelpFirst) {
     constexpr int32_t kCapacity = 4000;
-    std::vector<uint8_t> rec = test::MakeRecord(21 + kCapacity + 1);
+    constexpr uint32_t kText = sizeof(tMsgGetFieldHelp);  // the buffer follows the record
+    std::vector<uint8_t> rec = test::MakeRecord(kText + kCapacity + 1);
     RecordView view(rec.data(), uint32_t(rec.size()));
-    view.SetI32(13, kCapacity);
-    view.SetI32(17, 21);
+    view.SetI32(offsetof(tMsgGetFieldHelp, Capacity), kCapacity);
+    view.SetI32(offsetof(tMsgGetFieldHelp, TextOffset), kText);
     ASSERT_TRUE(test::Send(0, VX_MSG_GET_FIELD_HELP, &rec).Result);
-    const std::string help(reinterpret_cast<const char*>(&rec[21]), std::size_t(view.I32(13)));
+    const std::string help(reinterpret_cast<const char*>(&rec[kText]),
+                           std::size_t(view.I32(offsetof(tMsgGetFieldHelp, Capacity))));
     // A kind may add lines of its own after the order's.
     EXPECT_EQ(help.substr(0, ExpectedHelp().size()), ExpectedHelp());
 }

@@ -37,16 +37,6 @@ const auto& kOrderClass = OrderBlank::KindClass();
 
 constexpr vx_handle_t kBlankHandle = 0x700;
 
-// Fields of the host's small records.
-constexpr uint32_t kValue = 9;            // int32 answers; the party letter of 0x3000E
-constexpr uint32_t kPartyCallHandle = 10; // the call handle of 0x3000E
-constexpr uint32_t kText = 13;            // text answers
-constexpr uint32_t kTextCapacity = 129;
-constexpr uint32_t kDialPresent = 9;      // 0x20015: 0 when an address follows
-constexpr uint32_t kDialEntry = 10;
-constexpr uint32_t kCheckedNumber = 9;    // request 12: char[65] in
-constexpr uint32_t kNumberCode = 74;      // request 12: int32 out
-
 // A call of a party as the host describes it.
 struct Call {
     bool Incoming = false;
@@ -70,15 +60,15 @@ protected:
     OrderNumbersTest() : OrderHostTest(EncodeDateTime(2017, 6, 2, 16, 23, 34)) {
         settings.Numbers[req::kSettingSessionValue.Number] = 0;
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            const char party = static_cast<char>(rec->Byte(kValue));
-            rec->SetU32(kPartyCallHandle, calls.count(party) != 0 ? CallHandle(party) : 0);
+            const char party = static_cast<char>(rec->Byte(offsetof(tReqPartyCall, Letter)));
+            rec->SetU32(offsetof(tReqPartyCall, Call), calls.count(party) != 0 ? CallHandle(party) : 0);
             return true;
         });
         auto answerInt = [this](int32_t code, auto value) {
             host.On(code, [this, value](vx_handle_t h, RecordView* rec, int32_t*) {
                 const Call* call = CallOf(h);
                 if (call == nullptr) return false;
-                rec->SetI32(kValue, value(*call));
+                rec->SetI32(offsetof(tReqValue, Value), value(*call));
                 return true;
             });
         };
@@ -87,24 +77,24 @@ protected:
         host.On(VX_REQ_GET_CALL_NUMBER, [this](vx_handle_t h, RecordView* rec, int32_t*) {
             const Call* call = CallOf(h);
             if (call == nullptr) return false;
-            rec->SetCharArray(kText, kTextCapacity, call->Number);
+            rec->SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), call->Number);
             return true;
         });
         host.On(VX_REQ_GET_CALL_DIAL_ADDRESS, [this](vx_handle_t h, RecordView* rec, int32_t*) {
             const Call* call = CallOf(h);
             if (call == nullptr || !call->Dial) return false;
-            rec->SetByte(kDialPresent, 0);
-            std::memcpy(rec->Data() + kDialEntry, call->Dial->Bytes().data(), tDialAddress::kSize);
+            rec->SetByte(offsetof(tReqDialAddress, Flag), 0);
+            std::memcpy(rec->Data() + offsetof(tReqDialAddress, Entry), call->Dial->Bytes().data(), sizeof(::tDialAddressEntry));
             return true;
         });
         host.On(VX_REQ_GET_NUMBER_CODE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto known = numberCodes.find(rec->CharArray(kCheckedNumber, tar::kNumberSize));
+            auto known = numberCodes.find(rec->CharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number)));
             if (known == numberCodes.end()) return false;
-            rec->SetI32(kNumberCode, known->second);
+            rec->SetI32(offsetof(tReqNumberCode, Code), known->second);
             return true;
         });
         host.On(VX_REQ_QUERY_INPUT_ZONE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(kValue, inputZone);
+            rec->SetI32(offsetof(tReqValue, Value), inputZone);
             return true;
         });
     }
@@ -120,8 +110,8 @@ protected:
         std::vector<std::pair<std::string, int32_t>> out;
         for (const auto& r : tariff.RequestsOf(tar::kOpAnalyseNumber)) {
             RecordView rec(const_cast<uint8_t*>(r.Record.data()), uint32_t(r.Record.size()));
-            out.emplace_back(rec.CharArray(dir::analyse_number::kNumber, tar::kNumberSize),
-                             rec.I32(dir::analyse_number::kZone));
+            out.emplace_back(rec.CharArray(offsetof(tSvcAnalyseNumber, Number), sizeof(tSvcAnalyseNumber::Number)),
+                             rec.I32(offsetof(tSvcAnalyseNumber, Zone)));
         }
         return out;
     }
@@ -338,7 +328,7 @@ TEST_F(OrderNumbersTest, NumbersAreAnalysedInTheSessionsZoneAndForgottenWhenTheI
         tariff.ClearRequests();
         tariff.On(tar::kOpOpenSession, [&](RecordView& rec) {
             inputZone = c.zoneAfterOpening;  // the host moves the blank as the account opens
-            rec.SetI32(tar::open_session::kZoneId, 42);
+            rec.SetI32(offsetof(tSvcOpenSession, ZoneId), 42);
             return FakeTariff::Reply{};
         });
         std::string first, second, third;
@@ -358,15 +348,14 @@ TEST_F(OrderNumbersTest, AccountIsOpenedForANumberWithoutACall) {
     blank.OpenAccountByNumber("4951234");
     const auto opened = tariff.RequestsOf(tar::kOpOpenSession);
     ASSERT_EQ(opened.size(), 1u);
-    namespace os = tar::open_session;
-    const auto expected = test::ExpectedTarRecord(os::kSize, tar::kOpOpenSession, blank.GetServiceId(),
+    const auto expected = test::ExpectedTarRecord(sizeof(tSvcOpenSession), tar::kOpOpenSession, blank.GetServiceId(),
                                                   [](RecordView& v) {
-                                                      v.SetDouble(os::kCallTime, Now());
-                                                      v.SetI32(os::kCallValue, -1);
-                                                      v.SetI32(os::kChannel, -1);
-                                                      v.SetCharArray(os::kNumber, os::kNumberSize, "4951234");
-                                                      v.SetI32(os::kSetting4, 7);
-                                                      v.SetI32(os::kCallValue2, -1);
+                                                      v.SetDouble(offsetof(tSvcOpenSession, CallTime), Now());
+                                                      v.SetI32(offsetof(tSvcOpenSession, CallValue), -1);
+                                                      v.SetI32(offsetof(tSvcOpenSession, Channel), -1);
+                                                      v.SetCharArray(offsetof(tSvcOpenSession, Number), sizeof(tSvcOpenSession::Number), "4951234");
+                                                      v.SetI32(offsetof(tSvcOpenSession, Setting4), 7);
+                                                      v.SetI32(offsetof(tSvcOpenSession, CallValue2), -1);
                                                   });
     EXPECT_TRUE(test::SameRecord(opened[0].Record, expected));
 }
@@ -385,7 +374,7 @@ TEST_F(OrderNumbersTest, PlaceIsLookedUpByCodeOncePerBlank) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].BaseIndex, blank.GetBaseIndex());
     RecordView rec(asked[0].Record.data(), uint32_t(asked[0].Record.size()));
-    EXPECT_EQ(rec.CharArray(dir::find_destination::kKey, dir::find_destination::kKeySize), "8495");
+    EXPECT_EQ(rec.CharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key)), "8495");
 
     blank.DestCode = "812";  // too late: the look-up is not made again
     blank.PlaceLookup();

@@ -298,7 +298,7 @@ TEST_F(OrderPersistence, ALineBreakInAValueCannotForgeAKey) {
 
 TEST_F(OrderPersistence, InputZoneIsAskedWhenSavedAndItsNameOnlyWhenOneIsStored) {
     host.On(VX_REQ_QUERY_INPUT_ZONE, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 2);
+        rec->SetI32(offsetof(tReqValue, Value), 2);
         return true;
     });
     OrderBlank blank(0x700, 0, 1, 0);

@@ -119,7 +119,7 @@ TEST_F(OrderServicesTest, ChangedListsRankTheOrderWithNotesBeforeServices) {
     // The duration was asked with the merged list, notes first.
     auto asked = tariff.RequestsOf(tar::kOpQueryMaxDuration);
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(Services(asked.back(), tar::max_duration::kEntries + tar::max_duration::kEntryServices), "X,Y");
+    EXPECT_EQ(Services(asked.back(), offsetof(tSvcQueryMaxDuration, Entries) + offsetof(tSvcPartyEntry, Services)), "X,Y");
 
     blank.SetOrderedServices("Y,F");
     EXPECT_EQ(blank.GetServiceFlag(), 1);
@@ -164,8 +164,8 @@ TEST_F(OrderServicesTest, RunningTalkKeepsTheOldListWhenTheNewOneAllowsLessThanT
         tariff.AnswerCreate(11, 10, 900);
         tariff.AnswerStart(900);
         tariff.On(tar::kOpUpdateService, [&c](RecordView& rec) {
-            const std::string services = rec.CharArray(tar::update_service::kServices, tar::kServicesSize);
-            rec.SetI32(tar::update_service::kAllowed, services == "Y" ? 300 : c.allowedWithNew);
+            const std::string services = rec.CharArray(offsetof(tSvcUpdateService, Services), sizeof(tSvcUpdateService::Services));
+            rec.SetI32(offsetof(tSvcUpdateService, Allowed), services == "Y" ? 300 : c.allowedWithNew);
             return FakeTariff::Reply{};
         });
         blank.OrderedServices = "Y";
@@ -178,7 +178,7 @@ TEST_F(OrderServicesTest, RunningTalkKeepsTheOldListWhenTheNewOneAllowsLessThanT
         EXPECT_EQ(blank.OrderedServices, c.stored);
         std::vector<std::string> sent;
         for (const auto& r : tariff.RequestsOf(tar::kOpUpdateService))
-            sent.push_back(Services(r, tar::update_service::kServices));
+            sent.push_back(Services(r, offsetof(tSvcUpdateService, Services)));
         EXPECT_EQ(sent, c.updates);
         EXPECT_TRUE(tariff.RequestsOf(tar::kOpQueryMaxDuration).empty());
         EXPECT_EQ(blank.PriorService, c.updates.size() == 1 ? "Z" : "Y");
@@ -229,7 +229,7 @@ TEST_F(OrderServicesTest, FilterByCatalogueKeepsOnlyWhatTheAccountAllows) {
     auto listed = tariff.RequestsOf(tar::kOpListServices);
     ASSERT_EQ(listed.size(), 1u);
     RecordView rec(listed[0].Record.data(), uint32_t(listed[0].Record.size()));
-    EXPECT_EQ(rec.I32(tar::list_services::kKindId), ServicesOrder::KindClass().GetKindId());
+    EXPECT_EQ(rec.I32(offsetof(tSvcListServices, KindId)), ServicesOrder::KindClass().GetKindId());
     EXPECT_EQ(blank.ServiceCatalogue->Count(), 4);
     EXPECT_EQ(blank.OrderedServices, "y");
     EXPECT_EQ(blank.SLNotes, "X,y2");

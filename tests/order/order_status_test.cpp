@@ -116,19 +116,19 @@ protected:
     OrderStatusTest() : OrderHostTest(test::OrderTestTime(), &StatusOrder::KindClass()) {
         settings.Numbers[1] = kOperator;
         host.On(VX_REQ_QUERY_SERVICE_ID, [](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(13, 1);
-            rec->SetI32(17, 0);
+            rec->SetI32(offsetof(tReqServiceId, Low), 1);
+            rec->SetI32(offsetof(tReqServiceId, High), 0);
             return true;
         });
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t h, RecordView* rec, int32_t*) {
             if (h != kBlankHost) return false;
-            auto it = state.Calls.find(char(rec->Byte(9)));
-            rec->SetU32(10, it != state.Calls.end() ? it->second : 0);
+            auto it = state.Calls.find(char(rec->Byte(offsetof(tReqPartyCall, Letter))));
+            rec->SetU32(offsetof(tReqPartyCall, Call), it != state.Calls.end() ? it->second : 0);
             return true;
         });
         auto value = [](auto get) {
             return [get](vx_handle_t h, RecordView* rec, int32_t*) {
-                rec->SetI32(9, get(h));
+                rec->SetI32(offsetof(tReqPartyCall, Letter), get(h));
                 return true;
             };
         };
@@ -247,7 +247,7 @@ TEST_F(OrderStatusTest, AfterCreateTakesTheOrderIntoService) {
         ASSERT_EQ(attach.size(), c.attached);
         if (c.attached != 0) {
             EXPECT_EQ(attach[0].Handle, kSession);
-            EXPECT_EQ(attach[0].Record[9], 'A');
+            EXPECT_EQ(attach[0].Record[offsetof(tReqPartyCall, Letter)], 'A');
         }
         auto opened = tariff.RequestsOf(tar::kOpOpenSession);
         ASSERT_EQ(opened.size(), c.accountsOpened);
@@ -349,8 +349,8 @@ TEST_F(OrderStatusTest, CanExecuteNamesTheNumberThatCannotBePriced) {
     MakeExecutable();
     // Party B is priced, party A is not.
     tariff.On(tar::kOpQueryCost, [](RecordView& rec) {
-        if (rec.CharArray(tar::query_cost::kNumber, tar::kNumberSize) == "111") return FakeTariff::Reply{1, 6};
-        rec.SetI64(tar::query_cost::kCost, 2 * kUnit);
+        if (rec.CharArray(offsetof(tSvcQueryCost, Number), sizeof(tSvcQueryCost::Number)) == "111") return FakeTariff::Reply{1, 6};
+        rec.SetI64(offsetof(tSvcQueryCost, Cost), 2 * kUnit);
         return FakeTariff::Reply{};
     });
     blank->OrderedDuration = 60;

@@ -320,17 +320,17 @@ class PartyTextTest : public OrderSummaryTest {
 protected:
     PartyTextTest() {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            const char letter = char(rec->Byte(9));
+            const char letter = char(rec->Byte(offsetof(tReqPartyCall, Letter)));
             const vx_handle_t call = letter == 'A' && callA ? kCallA : letter == 'B' && callB ? kCallB : 0;
-            rec->SetU32(10, call);
+            rec->SetU32(offsetof(tReqPartyCall, Call), call);
             return true;
         });
         host.On(VX_REQ_IS_INCOMING_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, incomingA ? 1 : 0);
+            rec->SetI32(offsetof(tReqValue, Value), incomingA ? 1 : 0);
             return true;
         });
         host.On(VX_REQ_QUERY_NUMBER_A, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetCharArray(13, 65, hostNumberA);
+            rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), hostNumberA);
             return true;
         });
         host.On(VX_REQ_GET_CALL_DIAL_ADDRESS, [this](vx_handle_t call, RecordView* rec, int32_t*) {
@@ -338,7 +338,7 @@ protected:
             tDialAddress entry;
             entry.SetNumber(call == kCallA ? "2220000" : "84951234567");
             entry.SetShownNumber(call == kCallA ? "shown A" : "1234567");
-            rec->SetByte(9, 0);
+            rec->SetByte(offsetof(tReqDialAddress, Flag), 0);
             std::copy(entry.Bytes().begin(), entry.Bytes().end(), rec->Data() + 10);
             return true;
         });
@@ -435,18 +435,18 @@ TEST_F(PartyTextTest, NumberOfPartyBIsTheShownNumberOfItsCallsEntry) {
 
 // --- the host's journal through window message 0x50004 ---------------------------------
 
-constexpr uint32_t kDescribeSize = 1046;
+constexpr uint32_t kDescribeSize = sizeof(tMsgDescribe);  // the stored text follows the record
 
 std::vector<uint8_t> DescribeRecord(const std::string& text) {
     std::vector<uint8_t> rec = test::MakeRecord(kDescribeSize + uint32_t(text.size()));
     RecordView view(rec.data(), uint32_t(rec.size()));
-    view.SetI32(1038, int32_t(text.size()));
-    view.SetI32(1042, text.empty() ? 0 : int32_t(kDescribeSize));
+    view.SetI32(offsetof(tMsgDescribe, DataLength), int32_t(text.size()));
+    view.SetI32(offsetof(tMsgDescribe, DataOffset), text.empty() ? 0 : int32_t(kDescribeSize));
     std::copy(text.begin(), text.end(), rec.begin() + kDescribeSize);
     return rec;
 }
 
-std::string Answer(const std::vector<uint8_t>& rec) { return reinterpret_cast<const char*>(&rec[9]); }
+std::string Answer(const std::vector<uint8_t>& rec) { return reinterpret_cast<const char*>(&rec[offsetof(tMsgDescribe, Text)]); }
 
 TEST_F(OrderSummaryTest, JournalOfTheRegisteredKindGetsTheLineCutTo1024) {
     const std::string stored = Stored({{"99.-1", "5"}, {"4", "1"}, {"5", kMoscow}, {"6", "495"},
@@ -460,7 +460,7 @@ TEST_F(OrderSummaryTest, JournalOfTheRegisteredKindGetsTheLineCutTo1024) {
     EXPECT_EQ(Answer(rec), "         -> " + std::string(1012, 'x'));
 
     rec = DescribeRecord("");
-    rec[9] = 'z';
+    rec[offsetof(tMsgDescribe, Text)] = 'z';
     ASSERT_TRUE(test::Send(0, VX_MSG_WINDOW_DESCRIBE_DATA, &rec).Result);
     EXPECT_EQ(Answer(rec), "");
 }

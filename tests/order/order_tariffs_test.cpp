@@ -61,8 +61,8 @@ class OrderTariffsTest : public test::OrderHostTest {
 protected:
     OrderTariffsTest() {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto it = calls.find(char(rec->Byte(9)));
-            rec->SetU32(10, it != calls.end() ? it->second.Handle : 0);
+            auto it = calls.find(char(rec->Byte(offsetof(tReqPartyCall, Letter))));
+            rec->SetU32(offsetof(tReqPartyCall, Call), it != calls.end() ? it->second.Handle : 0);
             return true;
         });
         auto answer = [this](auto write) {
@@ -73,10 +73,10 @@ protected:
             };
         };
         host.On(VX_REQ_GET_CALL_NUMBER, answer([](const SwitchCall& c, RecordView& r) {
-                    r.SetCharArray(13, 129, c.Number);
+                    r.SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), c.Number);
                 }));
-        host.On(VX_REQ_GET_CALL_CHANNEL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Channel); }));
-        host.On(VX_REQ_IS_INCOMING_CALL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Incoming); }));
+        host.On(VX_REQ_GET_CALL_CHANNEL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Channel); }));
+        host.On(VX_REQ_IS_INCOMING_CALL, answer([](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Incoming); }));
         host.On(VX_REQ_SET_CALL_VALUE_18, answer([](const SwitchCall&, RecordView&) {}));
         blank.TarSession->AccountState = 2;
         blank.NumberA = "111";
@@ -140,9 +140,9 @@ TEST_F(OrderTariffsTest, CachedCostIsSharedWithinAMinuteAndAskedAgainInTheNext) 
     EXPECT_EQ(error, 0);
     auto rec = Last(tar::kOpQueryCost);
     RecordView sent = View(rec);
-    EXPECT_EQ(sent.I32(tar::query_cost::kMode), 0);
-    EXPECT_EQ(sent.I32(tar::query_cost::kValue), -1);
-    EXPECT_DOUBLE_EQ(sent.Double(tar::query_cost::kTime), EncodeDateTime(2017, 6, 2, 10, 15, 30));
+    EXPECT_EQ(sent.I32(offsetof(tSvcQueryCost, Mode)), 0);
+    EXPECT_EQ(sent.I32(offsetof(tSvcQueryCost, Value)), -1);
+    EXPECT_DOUBLE_EQ(sent.Double(offsetof(tSvcQueryCost, Time)), EncodeDateTime(2017, 6, 2, 10, 15, 30));
 
     clock.Set(EncodeDateTime(2017, 6, 2, 10, 15, 50));
     EXPECT_EQ(blank.CachedCost(60, "8495", Now(), 22, "a", false, &error), 125000);
@@ -181,8 +181,8 @@ TEST_F(OrderTariffsTest, CachedCostAnswersFromTheCacheLineAsWritten) {
     EXPECT_EQ(error, 12);
     EXPECT_EQ(blank.TariffCache->Value(tariff_cache::CostName(30, "1=2", Now(), "", true)), "-1.00000,12");
     auto rec = Last(tar::kOpQueryCost);
-    EXPECT_EQ(View(rec).CharArray(tar::query_cost::kNumber, tar::kNumberSize), "1=2");  // sent as it is
-    EXPECT_EQ(View(rec).I32(tar::query_cost::kMode), 2);
+    EXPECT_EQ(View(rec).CharArray(offsetof(tSvcQueryCost, Number), sizeof(tSvcQueryCost::Number)), "1=2");  // sent as it is
+    EXPECT_EQ(View(rec).I32(offsetof(tSvcQueryCost, Mode)), 2);
 }
 
 TEST_F(OrderTariffsTest, CachedQuestionsWithNothingToAskSendNothing) {
@@ -209,18 +209,17 @@ TEST_F(OrderTariffsTest, CachedMaxDurationAsksForBothPartiesAndKeepsFailuresToo)
     ASSERT_EQ(Count(tar::kOpQueryMaxDuration), 1u);
     EXPECT_EQ(blank.TariffCache->Value(tariff_cache::MaxDurationName("8495", Now(), "a", "111")), "0,9");
 
-    namespace md = tar::max_duration;
     auto rec = Last(tar::kOpQueryMaxDuration);
     RecordView sent = View(rec);
-    EXPECT_EQ(sent.I32(md::kCount), 2);
-    const uint32_t b = md::kEntries, a = md::kEntries + md::kEntrySize;
-    EXPECT_EQ(sent.CharArray(b + md::kEntryNumber, tar::kNumberSize), "8495");
-    EXPECT_EQ(sent.CharArray(b + md::kEntryServices, tar::kServicesSize), "a");
-    EXPECT_EQ(sent.I32(b + md::kEntryValue), -1);
-    EXPECT_EQ(sent.CharArray(a + md::kEntryNumber, tar::kNumberSize), "111");
-    EXPECT_EQ(sent.CharArray(a + md::kEntryServices, tar::kServicesSize), "");
-    EXPECT_EQ(sent.I32(a + md::kEntryValue), -1);
-    EXPECT_NE(sent.I32(a + md::kEntryRole), sent.I32(b + md::kEntryRole));
+    EXPECT_EQ(sent.I32(offsetof(tSvcQueryMaxDuration, Count)), 2);
+    const uint32_t b = offsetof(tSvcQueryMaxDuration, Entries), a = offsetof(tSvcQueryMaxDuration, Entries) + sizeof(tSvcPartyEntry);
+    EXPECT_EQ(sent.CharArray(b + offsetof(tSvcPartyEntry, Number), sizeof(tSvcPartyEntry::Number)), "8495");
+    EXPECT_EQ(sent.CharArray(b + offsetof(tSvcPartyEntry, Services), sizeof(tSvcPartyEntry::Services)), "a");
+    EXPECT_EQ(sent.I32(b + offsetof(tSvcPartyEntry, Value)), -1);
+    EXPECT_EQ(sent.CharArray(a + offsetof(tSvcPartyEntry, Number), sizeof(tSvcPartyEntry::Number)), "111");
+    EXPECT_EQ(sent.CharArray(a + offsetof(tSvcPartyEntry, Services), sizeof(tSvcPartyEntry::Services)), "");
+    EXPECT_EQ(sent.I32(a + offsetof(tSvcPartyEntry, Value)), -1);
+    EXPECT_NE(sent.I32(a + offsetof(tSvcPartyEntry, Role)), sent.I32(b + offsetof(tSvcPartyEntry, Role)));
 }
 
 // --- duration ---------------------------------------------------------------------------------
@@ -255,11 +254,11 @@ TEST_F(OrderTariffsTest, CalcMaxDurationTakesARunningServiceOfBAsTheLimit) {
         std::string numbers;
         for (auto& r : tariff.RequestsOf(tar::kOpQueryMaxDuration)) {
             RecordView v = View(r.Record);
-            for (int32_t i = 0; i < v.I32(tar::max_duration::kCount); ++i)
+            for (int32_t i = 0; i < v.I32(offsetof(tSvcQueryMaxDuration, Count)); ++i)
                 numbers += (numbers.empty() ? "" : ",") +
-                           v.CharArray(tar::max_duration::kEntries + tar::max_duration::kEntrySize * uint32_t(i) +
-                                           tar::max_duration::kEntryNumber,
-                                       tar::kNumberSize);
+                           v.CharArray(offsetof(tSvcQueryMaxDuration, Entries) + sizeof(tSvcPartyEntry) * uint32_t(i) +
+                                           offsetof(tSvcPartyEntry, Number),
+                                       sizeof(tSvcPartyEntry::Number));
         }
         EXPECT_EQ(numbers, c.sentNumbers);
     }
@@ -328,9 +327,9 @@ TEST_F(OrderTariffsTest, TotalCostCountsTheSumsAndTheRunningServicesOnly) {
 TEST_F(OrderTariffsTest, DisplayCostIsWhatWasChargedElseTheEstimateNeverNegative) {
     // Party B costs 10 units, party A 3; "bad" cannot be priced.
     tariff.On(tar::kOpQueryCost, [](RecordView& rec) {
-        const std::string number = rec.CharArray(tar::query_cost::kNumber, tar::kNumberSize);
+        const std::string number = rec.CharArray(offsetof(tSvcQueryCost, Number), sizeof(tSvcQueryCost::Number));
         if (number == "bad") return FakeTariff::Reply{1, 6};
-        rec.SetI64(tar::query_cost::kCost, number == "111" ? 3 * kUnit : 10 * kUnit);
+        rec.SetI64(offsetof(tSvcQueryCost, Cost), number == "111" ? 3 * kUnit : 10 * kUnit);
         return FakeTariff::Reply{};
     });
     struct Case {
@@ -384,15 +383,14 @@ TEST_F(OrderTariffsTest, PartyBServiceIsOpenedForItsCallAndClosedAndCountedOnce)
     EXPECT_EQ(blank.TalkNumberB, "dial 8495222");
     EXPECT_EQ(host.RequestsWithCode(VX_REQ_SET_CALL_VALUE_18).size(), 1u);
     {
-        namespace cs = tar::create_service;
         auto rec = Last(tar::kOpCreateService);
         RecordView v = View(rec);
-        EXPECT_EQ(v.I32(cs::kPartyMode), tar::kPartyModeB);
-        EXPECT_EQ(v.I32(cs::kKind), 12);
-        EXPECT_EQ(v.CharArray(cs::kNumber, tar::kNumberSize), "8495222");
-        EXPECT_EQ(v.CharArray(cs::kCallNumber, tar::kNumberSize), "5222");
-        EXPECT_EQ(v.CharArray(cs::kServices, tar::kServicesSize), "N,S");
-        EXPECT_EQ(v.I32(cs::kChannel), 17);
+        EXPECT_EQ(v.I32(offsetof(tSvcCreateService, PartyMode)), tar::kPartyModeB);
+        EXPECT_EQ(v.I32(offsetof(tSvcCreateService, Kind)), 12);
+        EXPECT_EQ(v.CharArray(offsetof(tSvcCreateService, Number), sizeof(tSvcCreateService::Number)), "8495222");
+        EXPECT_EQ(v.CharArray(offsetof(tSvcCreateService, CallNumber), sizeof(tSvcCreateService::CallNumber)), "5222");
+        EXPECT_EQ(v.CharArray(offsetof(tSvcCreateService, Services), sizeof(tSvcCreateService::Services)), "N,S");
+        EXPECT_EQ(v.I32(offsetof(tSvcCreateService, Channel)), 17);
     }
     ASSERT_TRUE(blank.TarServiceB->Start(17, 0, Now(), "8495222", "N,S", false));
     blank.TalkDuration = 42;
@@ -407,12 +405,11 @@ TEST_F(OrderTariffsTest, PartyBServiceIsOpenedForItsCallAndClosedAndCountedOnce)
     EXPECT_FALSE(blank.TarServiceB);
     EXPECT_EQ(blank.SummB, 6 * kUnit);
     {
-        namespace cl = tar::close_service;
         auto rec = Last(tar::kOpCloseService);
         RecordView v = View(rec);
-        EXPECT_EQ(v.I32(cl::kCloseCode), 16 + 501);
-        EXPECT_EQ(v.I32(cl::kElapsed), 42);
-        EXPECT_EQ(v.CharArray(cl::kServices, tar::kServicesSize), "N,S");
+        EXPECT_EQ(v.I32(offsetof(tSvcCloseService, CloseCode)), 16 + 501);
+        EXPECT_EQ(v.I32(offsetof(tSvcCloseService, Elapsed)), 42);
+        EXPECT_EQ(v.CharArray(offsetof(tSvcCloseService, Services), sizeof(tSvcCloseService::Services)), "N,S");
     }
 
     // Finished once: later finishes and stops find nothing to close.
@@ -444,9 +441,9 @@ TEST_F(OrderTariffsTest, ServiceOnlyOpenedIsClosedWithoutTalkOrServices) {
         auto rec = Last(tar::kOpCloseService);
         ASSERT_FALSE(rec.empty());
         RecordView v = View(rec);
-        EXPECT_EQ(v.I32(tar::close_service::kElapsed), 0);
-        EXPECT_EQ(v.I32(tar::close_service::kCloseCode), c.stop ? 7 : 2);
-        EXPECT_EQ(v.CharArray(tar::close_service::kServices, tar::kServicesSize), "");
+        EXPECT_EQ(v.I32(offsetof(tSvcCloseService, Elapsed)), 0);
+        EXPECT_EQ(v.I32(offsetof(tSvcCloseService, CloseCode)), c.stop ? 7 : 2);
+        EXPECT_EQ(v.CharArray(offsetof(tSvcCloseService, Services), sizeof(tSvcCloseService::Services)), "");
         blank.FinishTariffA(42, "", true);
         EXPECT_EQ(Count(tar::kOpCloseService), 1u);
     }
@@ -482,7 +479,7 @@ TEST_F(OrderTariffsTest, StartingAPartyReportsWhatStandsInTheWay) {
 
     calls['A'] = {0x900, "111", 5, false};
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 33);
+        rec->SetI32(offsetof(tReqValue, Value), 33);
         return true;
     });
     tariff.SetErrorText(0, 33, "no rate");
@@ -514,8 +511,8 @@ TEST_F(OrderTariffsTest, RefreshForcesAnUpdateOfEachRunningService) {
     auto updates = tariff.RequestsOf(tar::kOpUpdateService);
     ASSERT_EQ(updates.size(), 2u);
     RecordView v = View(updates[0].Record);
-    EXPECT_EQ(v.I32(tar::update_service::kElapsed), 12);
-    EXPECT_EQ(v.CharArray(tar::update_service::kServices, tar::kServicesSize), "S");
+    EXPECT_EQ(v.I32(offsetof(tSvcUpdateService, Elapsed)), 12);
+    EXPECT_EQ(v.CharArray(offsetof(tSvcUpdateService, Services), sizeof(tSvcUpdateService::Services)), "S");
 }
 
 // --- final pricing ----------------------------------------------------------------------------
@@ -530,10 +527,10 @@ TEST_F(OrderTariffsTest, FinalPricingOfBStartsAndUpdatesItsServiceWaiting) {
     ASSERT_TRUE(blank.TarServiceB);
     EXPECT_EQ(blank.TarServiceB->State, tState::Waiting);
     auto start = Last(tar::kOpStartService);
-    EXPECT_DOUBLE_EQ(View(start).Double(tar::start_service::kNowStamp), -1.0);
+    EXPECT_DOUBLE_EQ(View(start).Double(offsetof(tSvcStartService, NowStamp)), -1.0);
     auto update = Last(tar::kOpUpdateService);
-    EXPECT_EQ(View(update).Byte(tar::update_service::kWaiting), 1);
-    EXPECT_EQ(View(update).I32(tar::update_service::kElapsed), 70);
+    EXPECT_EQ(View(update).Byte(offsetof(tSvcUpdateService, Waiting)), 1);
+    EXPECT_EQ(View(update).I32(offsetof(tSvcUpdateService, Elapsed)), 70);
 
     // Priced with these services already: nothing to do.
     tariff.ClearRequests();
@@ -558,7 +555,7 @@ TEST_F(OrderTariffsTest, FinalPricingOfBNeedsAnActiveAccountAndAWorkingService) 
 
     blank.StateAfterAuthorize = 2;
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 8);
+        rec->SetI32(offsetof(tReqValue, Value), 8);
         return true;
     });
     tariff.SetErrorText(0, 8, "start refused");
@@ -579,8 +576,8 @@ TEST_F(OrderTariffsTest, ServicesAloneArePricedOnlyWhenBWasNeverPriced) {
     EXPECT_TRUE(blank.TariffServicesOnly());
     EXPECT_EQ(blank.SummB, 5 * kUnit);
     auto rec = Last(tar::kOpQueryServiceCost);
-    EXPECT_EQ(View(rec).CharArray(tar::service_cost::kNumber, tar::kNumberSize), "8495222");
-    EXPECT_EQ(View(rec).CharArray(tar::service_cost::kServices, tar::kServicesSize), "S");
+    EXPECT_EQ(View(rec).CharArray(offsetof(tSvcQueryServiceCost, Number), sizeof(tSvcQueryServiceCost::Number)), "8495222");
+    EXPECT_EQ(View(rec).CharArray(offsetof(tSvcQueryServiceCost, Services), sizeof(tSvcQueryServiceCost::Services)), "S");
 
     blank.TarServiceB = Service(false, 600, /*opened=*/true);
     EXPECT_FALSE(blank.TariffServicesOnly());
@@ -598,7 +595,7 @@ TEST_F(OrderTariffsTest, ServicesAloneArePricedOnlyWhenBWasNeverPriced) {
 // answer is false, so the annulment does not go ahead.
 TEST_F(OrderTariffsTest, ServicesWithoutAPriceTakeTheSessionsErrorAndRefuse) {
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 0x0300000B);
+        rec->SetI32(offsetof(tReqValue, Value), 0x0300000B);
         return true;
     });
     tariff.SetErrorText(0, 0x0300000B, "Нет тарифа на услугу"_cp.data());

@@ -53,21 +53,21 @@ constexpr int32_t kLink = 7001;  // the account link (object id) of the fixture'
 class ServiceCall {
 public:
     ServiceCall(uint32_t innerSize, int32_t operation, int32_t objectId = kLink)
-        : inner_(innerSize), bytes_(innerSize + 14, 0) {
+        : inner_(innerSize), bytes_(innerSize + VX_SERVICE_WRAPPER_EXTRA, 0) {
         Record outer(bytes_.data(), static_cast<uint32_t>(bytes_.size()));
-        outer.SetU32(0, static_cast<uint32_t>(bytes_.size()));
-        outer.SetU32(9, innerSize);
+        outer.SetU32(offsetof(tMsgHeader, Size), static_cast<uint32_t>(bytes_.size()));
+        outer.SetU32(offsetof(tReqService, Length), innerSize);
         Record in = Inner();
-        in.SetU32(0, innerSize);
-        in.SetI32(4, operation);
-        in.SetI32(12, 0x7FFFFFFF);
-        in.SetI32(16, objectId);
-        in.SetI32(24, 1);
-        in.SetI32(28, 3);
+        in.SetU32(offsetof(tSvcHeader, Size), innerSize);
+        in.SetI32(offsetof(tSvcHeader, Operation), operation);
+        in.SetI32(offsetof(tSvcHeader, Timeout), VX_SVC_TIMEOUT);
+        in.SetI32(offsetof(tSvcHeader, ObjectId), objectId);
+        in.SetI32(offsetof(tSvcHeader, ErrorCode), 1);
+        in.SetI32(offsetof(tSvcHeader, Result), 3);
     }
-    Record Inner() { return Record(bytes_.data() + 13, inner_); }
-    int32_t Result() { return Inner().I32(28); }
-    int32_t Error() { return Inner().I32(24); }
+    Record Inner() { return Record(bytes_.data() + offsetof(tReqService, Record), inner_); }
+    int32_t Result() { return Inner().I32(offsetof(tSvcHeader, Result)); }
+    int32_t Error() { return Inner().I32(offsetof(tSvcHeader, ErrorCode)); }
     bool Send(hostsim::Host& host) {
         int32_t code = -1;
         return host.Answer(1, 0, VX_REQ_SERVICE_OPERATION, bytes_.data(), &code);
@@ -87,72 +87,74 @@ protected:
     }
 
     int32_t Authorise(int32_t number, vx::TDateTime saleDate, int32_t place, int32_t mode = 1) {
-        ServiceCall c(1396, 20);
+        ServiceCall c(sizeof(tSvcAuthorizeTicket), VX_SVC_AUTHORIZE_TICKET);
         Record r = c.Inner();
-        r.SetDouble(48, clock_.Now());
-        r.SetI32(56, mode);
-        r.SetI32(60, 1);
-        r.SetI32(109, 5);
-        r.SetI32(113, 1263);
-        r.SetI32(117, 133);
-        r.SetI32(133 + 0, number);
-        r.SetDouble(133 + 4, saleDate);
-        r.SetI32(133 + 12, place);
-        r.SetI32(133 + 161, -1);
+        r.SetDouble(offsetof(tSvcAuthorizeTicket, Now), clock_.Now());
+        r.SetI32(offsetof(tSvcAuthorizeTicket, Mode), mode);
+        r.SetI32(offsetof(tSvcAuthorizeTicket, KindId), 1);
+        r.SetI32(offsetof(tSvcAuthorizeTicket, Five), 5);
+        r.SetI32(offsetof(tSvcAuthorizeTicket, BlockLength), sizeof(tSvcTicketBlock));
+        r.SetI32(offsetof(tSvcAuthorizeTicket, BlockOffset), offsetof(tSvcAuthorizeTicket, Block));
+        Record block = r.Sub(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock));
+        block.SetI32(offsetof(tSvcTicketBlock, Number), number);
+        block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), saleDate);
+        block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), place);
+        block.SetI32(offsetof(tSvcTicketBlock, DefaultValue), -1);
         EXPECT_TRUE(c.Send(host_));
-        last_ = c.Inner().CopyBytes(133, 1263);
+        last_ = c.Inner().CopyBytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock));
         return c.Result() == 0 ? 0 : c.Error();
     }
     void AuthoriseGood() { ASSERT_EQ(Authorise(1001, vx::EncodeDateTime(2024, 5, 1, 9, 30, 0), 2), 0); }
 
     // A charge for party B: its handle and allowed seconds.
     std::pair<int32_t, int32_t> OpenCharge(const std::string& number, const std::string& services = "") {
-        ServiceCall c(1328, 30);
+        ServiceCall c(sizeof(tSvcCreateService), VX_SVC_CREATE_SERVICE);
         Record r = c.Inner();
-        r.SetI32(48, 0);
-        r.SetI32(52, 12);
-        r.SetDouble(56, clock_.Now());
-        r.SetCharArray(64, 65, number);
-        r.SetCharArray(133, 1025, services);
-        r.SetI32(1162, 7);
+        r.SetI32(offsetof(tSvcCreateService, PartyMode), 0);
+        r.SetI32(offsetof(tSvcCreateService, Kind), 12);
+        r.SetDouble(offsetof(tSvcCreateService, StartTime), clock_.Now());
+        r.SetCharArray(offsetof(tSvcCreateService, Number), sizeof(tSvcCreateService::Number), number);
+        r.SetCharArray(offsetof(tSvcCreateService, Services), sizeof(tSvcCreateService::Services), services);
+        r.SetI32(offsetof(tSvcCreateService, Channel), 7);
         EXPECT_TRUE(c.Send(host_));
         EXPECT_EQ(c.Result(), 0) << transcript_.Text();
-        return {c.Inner().I32(1166), c.Inner().I32(1182)};
+        return {c.Inner().I32(offsetof(tSvcCreateService, Handle)), c.Inner().I32(offsetof(tSvcCreateService, Allowed))};
     }
     hostsim::Money Update(int32_t handle, int32_t seconds, const std::string& services = "") {
-        ServiceCall c(1146, 50);
+        ServiceCall c(sizeof(tSvcUpdateService), VX_SVC_UPDATE_SERVICE);
         Record r = c.Inner();
-        r.SetI32(48, handle);
-        r.SetI32(52, seconds);
-        r.SetCharArray(73, 1025, services);
+        r.SetI32(offsetof(tSvcUpdateService, Handle), handle);
+        r.SetI32(offsetof(tSvcUpdateService, Elapsed), seconds);
+        r.SetCharArray(offsetof(tSvcUpdateService, Services), sizeof(tSvcUpdateService::Services), services);
         EXPECT_TRUE(c.Send(host_));
         EXPECT_EQ(c.Result(), 0);
-        return c.Inner().I64(1126);
+        return c.Inner().I64(offsetof(tSvcUpdateService, Cost));
     }
     int32_t CloseCharge(int32_t handle, int32_t seconds, hostsim::Money& cost, const std::string& services = "") {
-        ServiceCall c(1270, 60);
+        ServiceCall c(sizeof(tSvcCloseService), VX_SVC_CLOSE_SERVICE);
         Record r = c.Inner();
-        r.SetI32(48, handle);
-        r.SetI32(52, seconds);
-        r.SetI32(64, 8);
-        r.SetCharArray(72, 1025, services);
+        r.SetI32(offsetof(tSvcCloseService, Handle), handle);
+        r.SetI32(offsetof(tSvcCloseService, Elapsed), seconds);
+        r.SetI32(offsetof(tSvcCloseService, CloseCode), 8);
+        r.SetCharArray(offsetof(tSvcCloseService, Services), sizeof(tSvcCloseService::Services), services);
         EXPECT_TRUE(c.Send(host_));
-        cost = c.Inner().I64(1105);
+        cost = c.Inner().I64(offsetof(tSvcCloseService, Cost));
         return c.Result() == 0 ? 0 : c.Error();
     }
     int32_t MaxDuration(const std::string& number, const std::string& services, int32_t& seconds) {
-        ServiceCall c(2300, 80);
+        ServiceCall c(sizeof(tSvcQueryMaxDuration), VX_SVC_QUERY_MAX_DURATION);
         Record r = c.Inner();
-        r.SetI32(48, kLink);
-        r.SetI32(52, 12);
-        r.SetDouble(56, clock_.Now());
-        r.SetI32(72, 1);
-        r.SetI32(76, 80);
-        r.SetI32(80, 1110);
-        r.SetCharArray(80 + 4, 65, number);
-        r.SetCharArray(80 + 73, 1025, services);
+        r.SetI32(offsetof(tSvcQueryMaxDuration, ObjectId), kLink);
+        r.SetI32(offsetof(tSvcQueryMaxDuration, Kind), 12);
+        r.SetDouble(offsetof(tSvcQueryMaxDuration, Time), clock_.Now());
+        r.SetI32(offsetof(tSvcQueryMaxDuration, Count), 1);
+        r.SetI32(offsetof(tSvcQueryMaxDuration, FirstOffset), offsetof(tSvcQueryMaxDuration, Entries));
+        Record entry = r.Sub(offsetof(tSvcQueryMaxDuration, Entries), sizeof(tSvcPartyEntry));
+        entry.SetI32(offsetof(tSvcPartyEntry, Size), sizeof(tSvcPartyEntry));
+        entry.SetCharArray(offsetof(tSvcPartyEntry, Number), sizeof(tSvcPartyEntry::Number), number);
+        entry.SetCharArray(offsetof(tSvcPartyEntry, Services), sizeof(tSvcPartyEntry::Services), services);
         EXPECT_TRUE(c.Send(host_));
-        seconds = c.Inner().I32(64);
+        seconds = c.Inner().I32(offsetof(tSvcQueryMaxDuration, Duration));
         return c.Result() == 0 ? 0 : c.Error();
     }
     hostsim::Money Balance(int32_t number) {
@@ -170,17 +172,19 @@ protected:
 TEST_F(HostTest, AuthorisedTicketAnswersItsDefaultsAndItsAccount) {
     AuthoriseGood();
     Record block(last_.data(), static_cast<uint32_t>(last_.size()));
-    EXPECT_EQ(block.Double(4), vx::EncodeDate(2024, 5, 1));  // the ticket's own sale date
-    EXPECT_EQ(block.I32(12), 2);
-    EXPECT_EQ(block.CharArray(28, 129), "8495");
-    EXPECT_EQ(block.CharArray(165, 65), "Петров"_cp);
-    EXPECT_EQ(block.CharArray(234, 1025), "Срочный"_cp);
+    EXPECT_EQ(block.Double(offsetof(tSvcTicketBlock, SaleDate)), vx::EncodeDate(2024, 5, 1));  // the ticket's own sale date
+    EXPECT_EQ(block.I32(offsetof(tSvcTicketBlock, SalePlaceId)), 2);
+    EXPECT_EQ(block.CharArray(offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest)), "8495");
+    EXPECT_EQ(block.CharArray(offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName)),
+              "Петров"_cp);
+    EXPECT_EQ(block.CharArray(offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices)),
+              "Срочный"_cp);
 
-    ServiceCall account(109, 21);
+    ServiceCall account(sizeof(tSvcAccount), VX_SVC_READ_ACCOUNT);
     ASSERT_TRUE(account.Send(host_));
     EXPECT_EQ(account.Result(), 0);
-    EXPECT_EQ(account.Inner().I64(52), 1500000);
-    EXPECT_EQ(account.Inner().I32(60), 1);
+    EXPECT_EQ(account.Inner().I64(offsetof(tSvcAccount, Balance)), 1500000);
+    EXPECT_EQ(account.Inner().I32(offsetof(tSvcAccount, CurrencyId)), 1);
 }
 
 TEST_F(HostTest, TicketOfAnotherIdentityIsRefusedAndNotBound) {
@@ -280,9 +284,9 @@ TEST_F(HostTest, RunningChargesLimitTheTalkTheSwitchLets) {
 TEST_F(HostTest, AddCashKeepsToTheTicketsCurrencyAndBalance) {
     AuthoriseGood();
     auto addCash = [&](hostsim::Money amount, int32_t currency) {
-        ServiceCall c(80, 73);
-        c.Inner().SetI64(48, amount);
-        c.Inner().SetI32(56, currency);
+        ServiceCall c(sizeof(tSvcAddCash), VX_SVC_ADD_CASH);
+        c.Inner().SetI64(offsetof(tSvcAddCash, Amount), amount);
+        c.Inner().SetI32(offsetof(tSvcAddCash, CurrencyId), currency);
         c.Send(host_);
         return c.Result() == 0 ? 0 : c.Error();
     };
@@ -294,43 +298,47 @@ TEST_F(HostTest, AddCashKeepsToTheTicketsCurrencyAndBalance) {
 }
 
 TEST_F(HostTest, DestinationByCodeFillsTheLongSlot) {
-    ServiceCall c(699, 300, -1);
+    auto byCode = [](ServiceCall& c, const char* key) {
+        Record r = c.Inner();
+        r.SetCharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key), key);
+        r.SetI32(offsetof(tSvcFindDestination, Count), 1);
+        r.SetI32(offsetof(tSvcFindDestination, FirstOffset), offsetof(tSvcFindDestination, Slot));
+        r.SetI32(offsetof(tSvcFindDestination, Slot) + offsetof(tSvcDestinationFull, Size), sizeof(tSvcDestinationFull));
+    };
+    ServiceCall c(sizeof(tSvcFindDestination), VX_SVC_FIND_DESTINATIONS, -1);
+    byCode(c, "8495");
     Record r = c.Inner();
-    r.SetCharArray(48, 129, "8495");
-    r.SetI32(185, 1);
-    r.SetI32(189, 193);
-    r.SetI32(193, 506);
     ASSERT_TRUE(c.Send(host_));
     ASSERT_EQ(c.Result(), 0);
-    EXPECT_EQ(r.I32(185), 1);
-    Record slot = r.Sub(193, 506);
-    EXPECT_EQ(slot.CharArray(4, 17), "8495");
-    EXPECT_EQ(slot.CharArray(25, 129), "Москва,Столица"_cp);
-    EXPECT_EQ(slot.CharArray(158, 81), "0701");
-    EXPECT_EQ(slot.CharArray(243, 81), "09,08");
-    EXPECT_EQ(slot.I32(502), 7);
+    EXPECT_EQ(r.I32(offsetof(tSvcFindDestination, Count)), 1);
+    Record slot = r.Sub(offsetof(tSvcFindDestination, Slot), sizeof(tSvcDestinationFull));
+    EXPECT_EQ(slot.CharArray(offsetof(tSvcDestinationFull, Code), sizeof(tSvcDestinationFull::Code)), "8495");
+    EXPECT_EQ(slot.CharArray(offsetof(tSvcDestinationFull, Names), sizeof(tSvcDestinationFull::Names)),
+              "Москва,Столица"_cp);
+    EXPECT_EQ(slot.CharArray(offsetof(tSvcDestinationFull, PhonesVrm), sizeof(tSvcDestinationFull::PhonesVrm)), "0701");
+    EXPECT_EQ(slot.CharArray(offsetof(tSvcDestinationFull, PhonesSpr), sizeof(tSvcDestinationFull::PhonesSpr)), "09,08");
+    EXPECT_EQ(slot.I32(offsetof(tSvcDestinationFull, Info)), 7);
 
-    ServiceCall missing(699, 300, -1);
-    missing.Inner().SetCharArray(48, 129, "8000");
-    missing.Inner().SetI32(185, 1);
-    missing.Inner().SetI32(189, 193);
-    missing.Inner().SetI32(193, 506);
+    ServiceCall missing(sizeof(tSvcFindDestination), VX_SVC_FIND_DESTINATIONS, -1);
+    byCode(missing, "8000");
     missing.Send(host_);
     EXPECT_NE(missing.Result(), 0);
 }
 
 TEST_F(HostTest, SearchByNameFillsNoMoreSlotsThanOffered) {
-    ServiceCall c(16151, 300, -1);
+    ServiceCall c(sizeof(tSvcSearchDestinations), VX_SVC_FIND_DESTINATIONS, -1);
     Record r = c.Inner();
-    r.SetCharArray(48, 129, "%");
-    r.SetI32(181, 1);
-    r.SetI32(185, 1);  // one slot asked for, a spare one behind it
-    r.SetI32(189, 193);
-    r.SetI32(193, 158);
-    r.SetI32(193 + 158, 158);
+    r.SetCharArray(offsetof(tSvcSearchDestinations, Text), sizeof(tSvcSearchDestinations::Text), "%");
+    r.SetI32(offsetof(tSvcSearchDestinations, Mode), 1);
+    r.SetI32(offsetof(tSvcSearchDestinations, Count), 1);  // one slot asked for, a spare one behind it
+    r.SetI32(offsetof(tSvcSearchDestinations, FirstOffset), offsetof(tSvcSearchDestinations, Slots));
+    Record first = r.Sub(offsetof(tSvcSearchDestinations, Slots), sizeof(tSvcDestination));
+    Record spare = r.Sub(offsetof(tSvcSearchDestinations, Slots) + sizeof(tSvcDestination), sizeof(tSvcDestination));
+    first.SetI32(offsetof(tSvcDestination, Size), sizeof(tSvcDestination));
+    spare.SetI32(offsetof(tSvcDestination, Size), sizeof(tSvcDestination));
     ASSERT_TRUE(c.Send(host_));
-    EXPECT_EQ(r.I32(185), 1);
-    EXPECT_EQ(r.Sub(193 + 158, 158).CharArray(4, 17), "");
+    EXPECT_EQ(r.I32(offsetof(tSvcSearchDestinations, Count)), 1);
+    EXPECT_EQ(spare.CharArray(offsetof(tSvcDestination, Code), sizeof(tSvcDestination::Code)), "");
 }
 
 // Requests of the catalogue about no object and about the switch's objects.
@@ -351,68 +359,68 @@ TEST_F(HostTest, RequestsAnswerWithinTheirRecords) {
     int32_t code = 0;
 
     {  // a number setting and a text setting; unknown ones are refused
-        auto rec = record(21);
-        Record r(rec.data(), 21);
-        r.SetI32(9, 101);
-        r.SetI32(13, 4);
+        auto rec = record(sizeof(tReqSetting));
+        Record r(rec.data(), sizeof(tReqSetting));
+        r.SetI32(offsetof(tReqSetting, Number), 101);
+        r.SetI32(offsetof(tReqSetting, AnswerSize), 4);
         EXPECT_TRUE(send(0, VX_REQ_GET_HOST_SETTING, rec, code));
-        EXPECT_EQ(r.I32(17), 30);
-        r.SetI32(9, 555);
+        EXPECT_EQ(r.I32(offsetof(tReqSetting, Value)), 30);
+        r.SetI32(offsetof(tReqSetting, Number), 555);
         EXPECT_FALSE(send(0, VX_REQ_GET_HOST_SETTING, rec, code));
         EXPECT_NE(code, 0);
-        auto text = record(32790);
-        Record t(text.data(), 32790);
-        t.SetI32(9, 111);
-        t.SetI32(13, 32768);
+        auto text = record(sizeof(tReqSettingText));
+        Record t(text.data(), sizeof(tReqSettingText));
+        t.SetI32(offsetof(tReqSettingText, Number), 111);
+        t.SetI32(offsetof(tReqSettingText, Capacity), 32768);
         EXPECT_TRUE(send(0, VX_REQ_GET_HOST_SETTING, text, code));
-        EXPECT_EQ(t.CharArray(17, 32769), "8");
+        EXPECT_EQ(t.CharArray(offsetof(tReqSettingText, Text), sizeof(tReqSettingText::Text)), "8");
     }
-    {  // text-out: at most 128 characters and a NUL, nothing after +142
-        auto rec = record(146);
-        Record r(rec.data(), 146);
-        r.SetI32(9, 128);
-        r.SetI32(142, 0);
+    {  // text-out: at most 128 characters and a NUL, nothing in the guard after it
+        auto rec = record(sizeof(tReqText));
+        Record r(rec.data(), sizeof(tReqText));
+        r.SetI32(offsetof(tReqText, Capacity), 128);
+        r.SetI32(offsetof(tReqText, Guard), 0);
         EXPECT_TRUE(send(call.handle, VX_REQ_GET_CALL_NUMBER, rec, code));
-        EXPECT_EQ(r.CharArray(13, 129), std::string(128, '7'));
-        EXPECT_EQ(r.I32(142), 0);
-        EXPECT_EQ(r.I32(4), 0);  // the header's code
-        EXPECT_EQ(r.Byte(8), 1);   // and success
+        EXPECT_EQ(r.CharArray(offsetof(tReqText, Text), sizeof(tReqText::Text)), std::string(128, '7'));
+        EXPECT_EQ(r.I32(offsetof(tReqText, Guard)), 0);
+        EXPECT_EQ(r.I32(offsetof(tMsgHeader, Code)), 0);
+        EXPECT_EQ(r.Byte(offsetof(tMsgHeader, Success)), 1);
     }
     {  // the call's information text fills the larger buffer it comes in
         call.info = "ab";
-        auto rec = record(14, 32782);
-        Record r(rec.data(), 32782);
-        r.SetI32(9, 32769);
+        auto rec = record(VX_CALL_INFO_RECORD_SIZE, sizeof(tReqCallInfo));
+        Record r(rec.data(), sizeof(tReqCallInfo));
+        r.SetI32(offsetof(tReqCallInfo, Length), sizeof(tReqCallInfo::Text));
         EXPECT_TRUE(send(call.handle, VX_REQ_GET_CALL_INFO, rec, code));
-        EXPECT_EQ(r.I32(9), 2);
-        EXPECT_EQ(r.CopyBytes(13, 2), "ab");
+        EXPECT_EQ(r.I32(offsetof(tReqCallInfo, Length)), 2);
+        EXPECT_EQ(r.CopyBytes(offsetof(tReqCallInfo, Text), 2), "ab");
     }
     {  // a record too small for its request is refused and left alone
-        auto rec = record(12);
+        auto rec = record(sizeof(tReqValue) - 1);
         EXPECT_FALSE(send(call.handle, VX_REQ_GET_CALL_CHANNEL, rec, code));
         EXPECT_EQ(code, VX_CODE_INVALID_PARAMETERS);
-        EXPECT_EQ(rec[9], 0xAA);
+        EXPECT_EQ(rec[offsetof(tReqValue, Value)], 0xAA);
     }
     {  // printing names the blank by its host handle
         hostsim::HostBlank& blank = host_.Objects().AddBlank("T1");
-        auto rec = record(17);
-        Record r(rec.data(), 17);
-        r.SetI32(13, 1100);
+        auto rec = record(sizeof(tReqBlankValue));
+        Record r(rec.data(), sizeof(tReqBlankValue));
+        r.SetI32(offsetof(tReqBlankValue, Value), 1100);
         EXPECT_TRUE(send(blank.hostHandle, VX_REQ_PRINT_BLANK, rec, code));
         EXPECT_EQ(code, 0);
     }
     {  // a handle the host does not know
-        auto rec = record(13);
+        auto rec = record(sizeof(tReqValue));
         EXPECT_FALSE(send(0x2999, VX_REQ_GET_CALL_CHANNEL, rec, code));
         EXPECT_EQ(code, VX_CODE_OBJECT_NOT_AVAILABLE);
     }
     {  // an attach the session asks for waits until the plug-in returns
         hostsim::Session& s = host_.Objects().AddSession("S1");
         s.blank = "T1";
-        auto rec = record(14);
-        Record r(rec.data(), 14);
-        r.SetByte(9, 'B');
-        r.SetU32(10, call.handle);
+        auto rec = record(sizeof(tReqPartyCall));
+        Record r(rec.data(), sizeof(tReqPartyCall));
+        r.SetByte(offsetof(tReqPartyCall, Letter), 'B');
+        r.SetU32(offsetof(tReqPartyCall, Call), call.handle);
         EXPECT_TRUE(send(s.handle, VX_REQ_ATTACH_CALL, rec, code));
         ASSERT_EQ(host_.Pending().size(), 1u);
         EXPECT_EQ(host_.Pending().front().call, "CB");
@@ -422,13 +430,13 @@ TEST_F(HostTest, RequestsAnswerWithinTheirRecords) {
 
 TEST_F(HostTest, ErrorTextOfEveryCodeTheServiceGives) {
     for (int32_t code : {hostsim::svc::kTicketNotFound, hostsim::svc::kNoRate, hostsim::svc::kNoAccount}) {
-        std::vector<uint8_t> rec(1046, 0);
-        Record r(rec.data(), 1046);
-        r.SetU32(0, 1046);
-        r.SetI32(13, code);
+        std::vector<uint8_t> rec(sizeof(tReqErrorText), 0);
+        Record r(rec.data(), sizeof(tReqErrorText));
+        r.SetU32(offsetof(tMsgHeader, Size), sizeof(tReqErrorText));
+        r.SetI32(offsetof(tReqErrorText, ErrorCode), code);
         int32_t result = -1;
         ASSERT_TRUE(host_.Answer(1, 0, VX_REQ_SERVICE_ERROR_TEXT, rec.data(), &result));
-        EXPECT_FALSE(r.CharArray(17, 1025).empty()) << code;
+        EXPECT_FALSE(r.CharArray(offsetof(tReqErrorText, Text), sizeof(tReqErrorText::Text)).empty()) << code;
     }
 }
 

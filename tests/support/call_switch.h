@@ -63,22 +63,22 @@ public:
 
     explicit CallSwitch(FakeHost& host) {
         host.On(VX_REQ_GET_PARTY_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto it = attached.find(char(rec->Byte(9)));
-            rec->SetU32(10, it != attached.end() ? it->second : 0);
+            auto it = attached.find(char(rec->Byte(offsetof(tReqPartyCall, Letter))));
+            rec->SetU32(offsetof(tReqPartyCall, Call), it != attached.end() ? it->second : 0);
             return true;
         });
         host.On(VX_REQ_GET_BLANK_CONNECTION, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetU32(9, HasConnection ? kConnectionHandle : 0);
+            rec->SetU32(offsetof(tReqValue, Value), HasConnection ? kConnectionHandle : 0);
             return true;
         });
         host.On(VX_REQ_GET_CONNECTION_STATE, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, ConnectionState);
+            rec->SetI32(offsetof(tReqValue, Value), ConnectionState);
             return true;
         });
         host.On(VX_REQ_GET_CHANNEL_TEXT, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            auto it = ChannelTexts.find({rec->I32(9), rec->I32(13)});
+            auto it = ChannelTexts.find({rec->I32(offsetof(tReqChannelText, Channel)), rec->I32(offsetof(tReqChannelText, Kind))});
             if (it == ChannelTexts.end()) return false;
-            rec->SetCharArray(21, 64, it->second);
+            rec->SetCharArray(offsetof(tReqChannelText, Text), 64, it->second);
             return true;
         });
         auto ask = [this, &host](int32_t code, auto write) {
@@ -89,15 +89,15 @@ public:
                 return true;
             });
         };
-        ask(VX_REQ_GET_CALL_PARTY, [](const SwitchCall& c, RecordView& r) { r.SetByte(9, uint8_t(c.Party)); });
-        ask(VX_REQ_GET_CALL_STATE, [](const SwitchCall& c, RecordView& r) { r.SetByte(9, c.State); });
-        ask(VX_REQ_GET_CALL_END_CAUSE, [](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.EndCause); });
-        ask(VX_REQ_GET_CALL_CHANNEL, [](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Channel); });
-        ask(VX_REQ_IS_INCOMING_CALL, [](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Incoming ? 1 : 0); });
-        ask(VX_REQ_GET_CALL_VALUE_13, [](const SwitchCall& c, RecordView& r) { r.SetI32(9, c.Value13); });
-        ask(VX_REQ_GET_CALL_NUMBER, [](const SwitchCall& c, RecordView& r) { r.SetCharArray(13, 129, c.Number); });
+        ask(VX_REQ_GET_CALL_PARTY, [](const SwitchCall& c, RecordView& r) { r.SetByte(offsetof(tReqValue, Value), uint8_t(c.Party)); });
+        ask(VX_REQ_GET_CALL_STATE, [](const SwitchCall& c, RecordView& r) { r.SetByte(offsetof(tReqValue, Value), c.State); });
+        ask(VX_REQ_GET_CALL_END_CAUSE, [](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.EndCause); });
+        ask(VX_REQ_GET_CALL_CHANNEL, [](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Channel); });
+        ask(VX_REQ_IS_INCOMING_CALL, [](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Incoming ? 1 : 0); });
+        ask(VX_REQ_GET_CALL_VALUE_13, [](const SwitchCall& c, RecordView& r) { r.SetI32(offsetof(tReqValue, Value), c.Value13); });
+        ask(VX_REQ_GET_CALL_NUMBER, [](const SwitchCall& c, RecordView& r) { r.SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), c.Number); });
         ask(VX_REQ_GET_CALL_CALLER_NUMBER,
-            [](const SwitchCall& c, RecordView& r) { r.SetCharArray(13, 129, c.CallerNumber); });
+            [](const SwitchCall& c, RecordView& r) { r.SetCharArray(offsetof(tReqText, Text), sizeof(tReqText::Text), c.CallerNumber); });
         // What the blank tells a call is taken and only logged.
         const int32_t taken[] = {VX_REQ_SET_CALL_VALUE_14, VX_REQ_SET_CALL_VALUE_18, VX_REQ_SET_CALL_VALUE_1C,
                                  VX_REQ_SET_CALL_DIAL_MODE, VX_REQ_SEND_CALL_RELEASE, VX_REQ_DROP_CALL,
@@ -139,9 +139,9 @@ inline std::size_t CountSent(const FakeHost& host, int32_t code, vx_handle_t han
 inline std::optional<int32_t> LastValue(const FakeHost& host, int32_t code, vx_handle_t handle) {
     std::optional<int32_t> value;
     for (const auto& r : host.RequestsWithCode(code))
-        if (r.Handle == handle && r.Record.size() >= 13) {
+        if (r.Handle == handle && r.Record.size() >= sizeof(tReqValue)) {
             int32_t v = 0;
-            std::memcpy(&v, r.Record.data() + 9, sizeof v);
+            std::memcpy(&v, r.Record.data() + offsetof(tReqValue, Value), sizeof v);
             value = v;
         }
     return value;

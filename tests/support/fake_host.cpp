@@ -69,19 +69,21 @@ std::vector<uint8_t> MakeRecord(uint32_t size) {
 
 vx_handle_t CreateBlank(vx_handle_t hostHandle, vx_handle_t session, int32_t serviceLow,
                         int32_t serviceHigh, const std::string& text) {
-    auto rec = MakeRecord(static_cast<uint32_t>(37 + text.size()));
+    // The saved text, when there is one, follows the record's fixed part.
+    constexpr uint32_t kTextAt = sizeof(tMsgCreateBlank);
+    auto rec = MakeRecord(static_cast<uint32_t>(kTextAt + text.size()));
     RecordView view(rec.data(), static_cast<uint32_t>(rec.size()));
-    view.SetU32(9, hostHandle);
-    view.SetU32(13, session);
-    view.SetI32(17, serviceLow);
-    view.SetI32(21, serviceHigh);
+    view.SetU32(offsetof(tMsgCreateBlank, HostHandle), hostHandle);
+    view.SetU32(offsetof(tMsgCreateBlank, SessionHandle), session);
+    view.SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), serviceLow);
+    view.SetI32(offsetof(tMsgCreateBlank, ServiceIdHigh), serviceHigh);
     if (!text.empty()) {
-        view.SetI32(25, static_cast<int32_t>(text.size()));
-        view.SetI32(29, 37);
-        std::memcpy(rec.data() + 37, text.data(), text.size());
+        view.SetI32(offsetof(tMsgCreateBlank, DataLength), static_cast<int32_t>(text.size()));
+        view.SetI32(offsetof(tMsgCreateBlank, DataOffset), kTextAt);
+        std::memcpy(rec.data() + kTextAt, text.data(), text.size());
     }
     if (!Send(0, VX_MSG_CREATE_BLANK, &rec).Result) return 0;
-    return view.U32(33);
+    return view.U32(offsetof(tMsgCreateBlank, BlankHandle));
 }
 
 }  // namespace vx::test

@@ -10,15 +10,22 @@ std::vector<uint8_t> ExpectedTarRecord(uint32_t size, int32_t operation, req::tS
                                        const std::function<void(RecordView&)>& fill) {
     std::vector<uint8_t> rec(size, 0);
     RecordView view(rec.data(), size);
-    view.SetU32(tar::kSize, size);
-    view.SetI32(tar::kOperation, operation);
-    view.SetI32(tar::kTimeout, tar::kTimeoutValue);
-    view.SetI32(tar::kObjectId, id.Low);
-    view.SetI32(tar::kBaseIndex, id.High);
-    view.SetI32(tar::kErrorCode, tar::kErrorPreset);
-    view.SetI32(tar::kResult, tar::kResultPreset);
+    view.SetU32(offsetof(tSvcHeader, Size), size);
+    view.SetI32(offsetof(tSvcHeader, Operation), operation);
+    view.SetI32(offsetof(tSvcHeader, Timeout), tar::kTimeoutValue);
+    view.SetI32(offsetof(tSvcHeader, ObjectId), id.Low);
+    view.SetI32(offsetof(tSvcHeader, BaseIndex), id.High);
+    view.SetI32(offsetof(tSvcHeader, ErrorCode), tar::kErrorPreset);
+    view.SetI32(offsetof(tSvcHeader, Result), tar::kResultPreset);
     if (fill) fill(view);
     return rec;
+}
+
+void ExpectedSlots(RecordView& v, uint32_t countAt, uint32_t offsetAt, uint32_t first, uint32_t slotSize,
+                   int32_t asked, uint32_t prepared) {
+    v.SetI32(countAt, asked);
+    v.SetI32(offsetAt, static_cast<int32_t>(first));
+    for (uint32_t i = 0; i < prepared; ++i) v.SetI32(first + slotSize * i, static_cast<int32_t>(slotSize));
 }
 
 ::testing::AssertionResult SameRecord(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
@@ -54,40 +61,39 @@ void FakeTariff::Fail(int32_t operation, int32_t errorCode, int32_t result) {
 }
 
 bool FakeTariff::ServiceOperation(RecordView* rec) {
-    if (rec == nullptr || rec->Size() < tar::kWrapperRecord) return false;
-    const int32_t claimed = rec->I32(tar::kWrapperLength);
-    const uint32_t room = rec->Size() - tar::kWrapperRecord;
+    if (rec == nullptr || rec->Size() < offsetof(tReqService, Record)) return false;
+    const int32_t claimed = rec->I32(offsetof(tReqService, Length));
+    const uint32_t room = rec->Size() - offsetof(tReqService, Record);
     const uint32_t length = claimed <= 0 ? 0 : std::min(static_cast<uint32_t>(claimed), room);
-    RecordView inner(rec->Data() + tar::kWrapperRecord, length);
-    if (length < tar::kHeaderSize) return false;
-    requests_.push_back({inner.I32(tar::kOperation), inner.I32(tar::kObjectId), inner.I32(tar::kBaseIndex),
+    RecordView inner(rec->Data() + offsetof(tReqService, Record), length);
+    if (length < sizeof(tSvcHeader)) return false;
+    requests_.push_back({inner.I32(offsetof(tSvcHeader, Operation)), inner.I32(offsetof(tSvcHeader, ObjectId)), inner.I32(offsetof(tSvcHeader, BaseIndex)),
                          {inner.Data(), inner.Data() + length}});
     if (!delivered_) return false;
-    auto it = handlers_.find(inner.I32(tar::kOperation));
+    auto it = handlers_.find(inner.I32(offsetof(tSvcHeader, Operation)));
     if (it == handlers_.end()) return true;
     Reply reply = it->second(inner);
-    inner.SetI32(tar::kErrorCode, reply.ErrorCode);
-    inner.SetI32(tar::kResult, reply.Result);
+    inner.SetI32(offsetof(tSvcHeader, ErrorCode), reply.ErrorCode);
+    inner.SetI32(offsetof(tSvcHeader, Result), reply.Result);
     return true;
 }
 
 bool FakeTariff::ErrorText(RecordView* rec) {
     if (rec == nullptr) return false;
-    auto it = errorTexts_.find({rec->I32(tar::kErrorTextBaseIndex), rec->I32(tar::kErrorTextCode)});
+    auto it = errorTexts_.find({rec->I32(offsetof(tReqErrorText, BaseIndex)), rec->I32(offsetof(tReqErrorText, ErrorCode))});
     if (it == errorTexts_.end()) return false;
-    rec->SetCharArray(tar::kErrorTextText, tar::kErrorTextTextSize, it->second);
+    rec->SetCharArray(offsetof(tReqErrorText, Text), sizeof(tReqErrorText::Text), it->second);
     return true;
 }
 
 void FakeTariff::AnswerCreate(int32_t handle, int32_t updatePeriod, int32_t allowed, int32_t value16,
                               int32_t value20) {
     On(tar::kOpCreateService, [=](RecordView& rec) {
-        using namespace tar::create_service;
-        rec.SetI32(kHandle, handle);
-        rec.SetI32(kUpdatePeriod, updatePeriod);
-        rec.SetI32(kValue16, value16);
-        rec.SetI32(kValue20, value20);
-        rec.SetI32(kAllowed, allowed);
+        rec.SetI32(offsetof(tSvcCreateService, Handle), handle);
+        rec.SetI32(offsetof(tSvcCreateService, UpdatePeriod), updatePeriod);
+        rec.SetI32(offsetof(tSvcCreateService, Value16), value16);
+        rec.SetI32(offsetof(tSvcCreateService, Value20), value20);
+        rec.SetI32(offsetof(tSvcCreateService, Allowed), allowed);
         return Reply{};
     });
 }
@@ -95,37 +101,34 @@ void FakeTariff::AnswerCreate(int32_t handle, int32_t updatePeriod, int32_t allo
 void FakeTariff::AnswerStart(int32_t allowed, int32_t value16, int32_t value20) {
     On(tar::kOpStartService, [=](RecordView& rec) {
         using namespace tar::start_service;
-        rec.SetI32(kValue16, value16);
-        rec.SetI32(kValue20, value20);
-        rec.SetI32(kAllowed, allowed);
+        rec.SetI32(offsetof(tSvcStartService, Value16), value16);
+        rec.SetI32(offsetof(tSvcStartService, Value20), value20);
+        rec.SetI32(offsetof(tSvcStartService, Allowed), allowed);
         return Reply{};
     });
 }
 
 void FakeTariff::AnswerUpdate(int32_t allowed, int64_t cost, int32_t value64) {
     On(tar::kOpUpdateService, [=](RecordView& rec) {
-        using namespace tar::update_service;
-        rec.SetI32(kAllowed, allowed);
-        rec.SetI64(kCost, cost);
-        rec.SetI32(kValue64, value64);
+        rec.SetI32(offsetof(tSvcUpdateService, Allowed), allowed);
+        rec.SetI64(offsetof(tSvcUpdateService, Cost), cost);
+        rec.SetI32(offsetof(tSvcUpdateService, Value64), value64);
         return Reply{};
     });
 }
 
 void FakeTariff::AnswerClose(int64_t cost, int32_t value64) {
     On(tar::kOpCloseService, [=](RecordView& rec) {
-        using namespace tar::close_service;
-        rec.SetI64(kCost, cost);
-        rec.SetI32(kValue64, value64);
+        rec.SetI64(offsetof(tSvcCloseService, Cost), cost);
+        rec.SetI32(offsetof(tSvcCloseService, Value64), value64);
         return Reply{};
     });
 }
 
 void FakeTariff::AnswerOpenSession(int32_t zoneId, const std::string& numberA) {
     On(tar::kOpOpenSession, [=](RecordView& rec) {
-        using namespace tar::open_session;
-        rec.SetI32(kZoneId, zoneId);
-        rec.SetCharArray(kNumberA, tar::kNumberSize, numberA);
+        rec.SetI32(offsetof(tSvcOpenSession, ZoneId), zoneId);
+        rec.SetCharArray(offsetof(tSvcOpenSession, NumberA), sizeof(tSvcOpenSession::NumberA), numberA);
         return Reply{};
     });
 }
@@ -133,14 +136,14 @@ void FakeTariff::AnswerOpenSession(int32_t zoneId, const std::string& numberA) {
 void FakeTariff::AnswerAccount(const tAccountRecord& a) {
     On(tar::kOpReadAccount, [=](RecordView& rec) {
         using namespace tar::account;
-        rec.SetI64(kBalance, a.Balance);
-        rec.SetI32(kCurrencyId, a.CurrencyId);
-        rec.SetI32(kAccountType, a.AccountType);
-        rec.SetByte(kHasLastService, a.HasLastService ? 1 : 0);
-        rec.SetI32(kLastServiceType, a.LastServiceType);
-        rec.SetDouble(kLastServiceTime, a.LastServiceTime);
-        rec.SetI64(kLastServiceCost, a.LastServiceCost);
-        rec.SetI32(kLastServiceCurrency, a.LastServiceCurrency);
+        rec.SetI64(offsetof(tSvcAccount, Balance), a.Balance);
+        rec.SetI32(offsetof(tSvcAccount, CurrencyId), a.CurrencyId);
+        rec.SetI32(offsetof(tSvcAccount, AccountType), a.AccountType);
+        rec.SetByte(offsetof(tSvcAccount, HasLastService), a.HasLastService ? 1 : 0);
+        rec.SetI32(offsetof(tSvcAccount, LastServiceType), a.LastServiceType);
+        rec.SetDouble(offsetof(tSvcAccount, LastServiceTime), a.LastServiceTime);
+        rec.SetI64(offsetof(tSvcAccount, LastServiceCost), a.LastServiceCost);
+        rec.SetI32(offsetof(tSvcAccount, LastServiceCurrency), a.LastServiceCurrency);
         return Reply{};
     });
 }
@@ -151,9 +154,9 @@ void FakeTariff::AnswerServices(std::vector<Service> services) {
         const auto count = static_cast<int32_t>(std::min<std::size_t>(services.size(), kSlots.Asked));
         for (int32_t i = 0; i < count; ++i) {
             RecordView entry = SlotView(rec, kSlots, i);
-            entry.SetU16(kCode, services[std::size_t(i)].Code);
-            entry.SetCharArray(kName, kNameSize, services[std::size_t(i)].Name);
-            entry.SetCharArray(kControl, kControlSize, services[std::size_t(i)].Control);
+            entry.SetU16(offsetof(tSvcServiceEntry, Code), services[std::size_t(i)].Code);
+            entry.SetCharArray(offsetof(tSvcServiceEntry, Name), sizeof(tSvcServiceEntry::Name), services[std::size_t(i)].Name);
+            entry.SetCharArray(offsetof(tSvcServiceEntry, Control), sizeof(tSvcServiceEntry::Control), services[std::size_t(i)].Control);
         }
         rec.SetI32(kSlots.CountOff, count);
         return Reply{};
@@ -162,42 +165,41 @@ void FakeTariff::AnswerServices(std::vector<Service> services) {
 
 void FakeTariff::AnswerMaxDuration(int32_t seconds) {
     On(tar::kOpQueryMaxDuration, [=](RecordView& rec) {
-        rec.SetI32(tar::max_duration::kDuration, seconds);
+        rec.SetI32(offsetof(tSvcQueryMaxDuration, Duration), seconds);
         return Reply{};
     });
 }
 
 void FakeTariff::AnswerCost(int64_t cost) {
     On(tar::kOpQueryCost, [=](RecordView& rec) {
-        rec.SetI64(tar::query_cost::kCost, cost);
+        rec.SetI64(offsetof(tSvcQueryCost, Cost), cost);
         return Reply{};
     });
 }
 
 void FakeTariff::AnswerServiceCost(int64_t cost) {
     On(tar::kOpQueryServiceCost, [=](RecordView& rec) {
-        rec.SetI64(tar::service_cost::kCost, cost);
+        rec.SetI64(offsetof(tSvcQueryServiceCost, Cost), cost);
         return Reply{};
     });
 }
 
 void FakeTariff::AnswerDestinations(std::vector<Destination> destinations) {
     On(tar::kOpFindDestinations, [destinations = std::move(destinations)](RecordView& rec) {
-        namespace d = dir::destination;
         auto write = [&rec](const tTarSlots& slots, int32_t index, const Destination& dest) {
             RecordView slot = SlotView(rec, slots, index);
-            slot.SetCharArray(d::kCode, d::kCodeSize, dest.Code);
-            slot.SetCharArray(d::kNames, d::kNamesSize, dest.Names);
-            if (slots.SlotSize < d::kFullSize) return;
-            slot.SetCharArray(d::kPhonesVrm, d::kPhonesSize, dest.Info.PhonesVrm);
-            slot.SetCharArray(d::kPhonesSpr, d::kPhonesSize, dest.Info.PhonesSpr);
-            slot.SetCharArray(d::kPhonesTeh, d::kPhonesSize, dest.Info.PhonesTeh);
-            slot.SetCharArray(d::kPhonesNach, d::kPhonesSize, dest.Info.PhonesNach);
-            slot.SetI32(d::kInfo, dest.Info.Info);
+            slot.SetCharArray(offsetof(tSvcDestinationFull, Code), sizeof(tSvcDestinationFull::Code), dest.Code);
+            slot.SetCharArray(offsetof(tSvcDestinationFull, Names), sizeof(tSvcDestinationFull::Names), dest.Names);
+            if (slots.SlotSize < sizeof(tSvcDestinationFull)) return;
+            slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesVrm), sizeof(tSvcDestinationFull::PhonesVrm), dest.Info.PhonesVrm);
+            slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesSpr), sizeof(tSvcDestinationFull::PhonesSpr), dest.Info.PhonesSpr);
+            slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesTeh), sizeof(tSvcDestinationFull::PhonesTeh), dest.Info.PhonesTeh);
+            slot.SetCharArray(offsetof(tSvcDestinationFull, PhonesNach), sizeof(tSvcDestinationFull::PhonesNach), dest.Info.PhonesNach);
+            slot.SetI32(offsetof(tSvcDestinationFull, Info), dest.Info.Info);
         };
-        if (rec.I32(dir::find_destination::kMode) == dir::find_destination::kByCode) {
+        if (rec.I32(offsetof(tSvcFindDestination, Mode)) == dir::find_destination::kByCode) {
             const auto& slots = dir::find_destination::kSlots;
-            const std::string key = rec.CharArray(dir::find_destination::kKey, dir::find_destination::kKeySize);
+            const std::string key = rec.CharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key));
             for (const auto& dest : destinations) {
                 if (dest.Code != key) continue;
                 write(slots, 0, dest);
@@ -218,11 +220,10 @@ void FakeTariff::AnswerDestinations(std::vector<Destination> destinations) {
 void FakeTariff::AnswerAnalyse(const std::string& prefix, const std::string& formC, const std::string& formA,
                                const std::string& formB) {
     On(tar::kOpAnalyseNumber, [=](RecordView& rec) {
-        using namespace dir::analyse_number;
-        rec.SetCharArray(kPrefix, tar::kNumberSize, prefix);
-        rec.SetCharArray(kFormC, tar::kNumberSize, formC);
-        rec.SetCharArray(kFormA, tar::kNumberSize, formA);
-        rec.SetCharArray(kFormB, tar::kNumberSize, formB);
+        rec.SetCharArray(offsetof(tSvcAnalyseNumber, Prefix), sizeof(tSvcAnalyseNumber::Prefix), prefix);
+        rec.SetCharArray(offsetof(tSvcAnalyseNumber, FormC), sizeof(tSvcAnalyseNumber::FormC), formC);
+        rec.SetCharArray(offsetof(tSvcAnalyseNumber, FormA), sizeof(tSvcAnalyseNumber::FormA), formA);
+        rec.SetCharArray(offsetof(tSvcAnalyseNumber, FormB), sizeof(tSvcAnalyseNumber::FormB), formB);
         return Reply{};
     });
 }

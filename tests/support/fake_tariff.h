@@ -35,6 +35,12 @@ namespace vx::test {
 std::vector<uint8_t> ExpectedTarRecord(uint32_t size, int32_t operation, req::tServiceId id,
                                        const std::function<void(RecordView&)>& fill = {});
 
+// The slot array of an expected record: `asked` in the count field at
+// countAt, the offset `first` of the first slot at offsetAt, and the size word
+// of each of the `prepared` slots of slotSize bytes.
+void ExpectedSlots(RecordView& v, uint32_t countAt, uint32_t offsetAt, uint32_t first, uint32_t slotSize,
+                   int32_t asked, uint32_t prepared);
+
 // Equal bytes; otherwise names the first offset that differs.
 ::testing::AssertionResult SameRecord(const std::vector<uint8_t>& actual,
                                       const std::vector<uint8_t>& expected);

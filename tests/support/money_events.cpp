@@ -10,38 +10,35 @@ constexpr int64_t kUnit = tar::kMoneyUnit;
 
 ServiceLedger::ServiceLedger(FakeTariff& tariff, Chooser pick) : pick_(std::move(pick)) {
     tariff.On(tar::kOpCreateService, [this](RecordView& rec) {
-        using namespace tar::create_service;
         if (Refuse()) return FakeTariff::Reply{1, 7};
         const int32_t handle = nextHandle_++;
         open_.insert(handle);
-        rec.SetI32(kHandle, handle);
-        rec.SetI32(kUpdatePeriod, 10);
-        rec.SetI32(kAllowed, 900);
+        rec.SetI32(offsetof(tSvcCreateService, Handle), handle);
+        rec.SetI32(offsetof(tSvcCreateService, UpdatePeriod), 10);
+        rec.SetI32(offsetof(tSvcCreateService, Allowed), 900);
         return FakeTariff::Reply{};
     });
     tariff.On(tar::kOpStartService, [this](RecordView& rec) {
-        Use(rec.I32(tar::start_service::kHandle), "start");
+        Use(rec.I32(offsetof(tSvcStartService, Handle)), "start");
         if (Refuse()) return FakeTariff::Reply{1, 8};
-        rec.SetI32(tar::start_service::kAllowed, 900);
+        rec.SetI32(offsetof(tSvcStartService, Allowed), 900);
         return FakeTariff::Reply{};
     });
     tariff.On(tar::kOpUpdateService, [this](RecordView& rec) {
-        using namespace tar::update_service;
-        Use(rec.I32(kHandle), "update");
+        Use(rec.I32(offsetof(tSvcUpdateService, Handle)), "update");
         if (Refuse()) return FakeTariff::Reply{1, 9};
-        rec.SetI32(kAllowed, 900);
-        rec.SetI64(kCost, int64_t(rec.I32(kElapsed) + 1) * kUnit / 10);
+        rec.SetI32(offsetof(tSvcUpdateService, Allowed), 900);
+        rec.SetI64(offsetof(tSvcUpdateService, Cost), int64_t(rec.I32(offsetof(tSvcUpdateService, Elapsed)) + 1) * kUnit / 10);
         return FakeTariff::Reply{};
     });
     tariff.On(tar::kOpCloseService, [this](RecordView& rec) {
-        using namespace tar::close_service;
-        const int32_t handle = rec.I32(kHandle);
+        const int32_t handle = rec.I32(offsetof(tSvcCloseService, Handle));
         if (open_.erase(handle) == 0) Fault("close of service " + std::to_string(handle) + " that is not open");
         closed_.insert(handle);
         // A cost of its own for every close, so a lost or doubled one shows.
-        const int64_t cost = (handle % 13 + 1) * kUnit + rec.I32(kElapsed) * 100;
+        const int64_t cost = (handle % 13 + 1) * kUnit + rec.I32(offsetof(tSvcCloseService, Elapsed)) * 100;
         Charged += cost;
-        rec.SetI64(kCost, cost);
+        rec.SetI64(offsetof(tSvcCloseService, Cost), cost);
         return FakeTariff::Reply{};
     });
     tariff.AnswerMaxDuration(900);

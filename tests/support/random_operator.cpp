@@ -117,17 +117,17 @@ RandomOperator::RandomOperator() : clock_(OrderTestTime()), session_(kSessionHos
     for (int32_t code : asked)
         host_.On(code, [this](vx_handle_t, RecordView*, int32_t*) { return !Refuse(); });
     host_.On(VX_REQ_GET_CURRENT_SESSION, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetU32(9, kSessionHost);
+        rec->SetU32(offsetof(tReqValue, Value), kSessionHost);
         return true;
     });
     host_.On(VX_REQ_GET_SELECTED_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
         if (Refuse()) return false;
-        rec->SetU32(9, kSelectedCall);
+        rec->SetU32(offsetof(tReqValue, Value), kSelectedCall);
         return true;
     });
     host_.On(VX_REQ_ATTACH_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
         if (Refuse()) return false;
-        attachAsked_ = char(rec->Byte(9));
+        attachAsked_ = char(rec->Byte(offsetof(tReqPartyCall, Letter)));
         return true;
     });
     // The ticket's account, its sale places, services and destinations.

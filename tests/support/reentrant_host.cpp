@@ -14,10 +14,6 @@ namespace {
 
 ReentrantHost* g_active = nullptr;
 
-constexpr uint32_t kValueRecord = 13;  // header and one int32 at +9
-constexpr uint32_t kValue = 9;
-constexpr uint32_t kCreateBlankHandle = 33;
-
 std::vector<uint8_t> Record(uint32_t size) {
     std::vector<uint8_t> rec(size, 0);
     InitRecord(rec.data(), size);
@@ -149,7 +145,8 @@ vx_bool_t VX_STDCALL ReentrantHost::ProcessMessage(vx_handle_t handle, uint32_t 
     if (blankMessage || creating) self->inWork_.pop_back();
     if (creating && (result & 0xFF) != 0 && rec != nullptr) {
         RecordView view = RecordView::OfRecord(rec);
-        if (view.Contains(kCreateBlankHandle, 4)) self->lastBlank_ = view.U32(kCreateBlankHandle);
+        if (view.Contains(offsetof(tMsgCreateBlank, BlankHandle), sizeof(vx_handle_t)))
+            self->lastBlank_ = view.U32(offsetof(tMsgCreateBlank, BlankHandle));
     }
     return result;
 }
@@ -168,15 +165,22 @@ void ReentrantHost::Inject(Reentry kind, vx_handle_t blank, int variant) {
             static constexpr uint32_t kEvents[] = {VX_MSG_BLANK_CALL_STATE_CHANGED, VX_MSG_BLANK_CALL_RELEASED,
                                                    VX_MSG_BLANK_CALL_DETACHED, VX_MSG_BLANK_TALK_ENDED};
             msg = kEvents[v % 4];
-            rec = Record(msg == VX_MSG_BLANK_CALL_RELEASED ? 17 : msg == VX_MSG_BLANK_TALK_ENDED ? 14 : kValueRecord);
-            RecordView view(rec.data(), uint32_t(rec.size()));
-            view.SetU32(kValue, msg == VX_MSG_BLANK_TALK_ENDED ? 1u : call);
+            if (msg == VX_MSG_BLANK_CALL_RELEASED) {
+                rec = Record(sizeof(tMsgCallReleased));
+                RecordView(rec.data(), uint32_t(rec.size())).SetU32(offsetof(tMsgCallReleased, Call), call);
+            } else if (msg == VX_MSG_BLANK_TALK_ENDED) {
+                rec = Record(sizeof(tMsgTalkEnded));
+                RecordView(rec.data(), uint32_t(rec.size())).SetI32(offsetof(tMsgTalkEnded, Kind), 1);
+            } else {
+                rec = Record(sizeof(tMsgValue));
+                RecordView(rec.data(), uint32_t(rec.size())).SetU32(offsetof(tMsgValue, Value), call);
+            }
             break;
         }
         case Reentry::Status: {
             static constexpr uint32_t kOperations[] = {VX_MSG_BLANK_ARCHIVE, VX_MSG_BLANK_ANNUL, VX_MSG_BLANK_POSTPONE};
             msg = kOperations[v % 3];
-            rec = Record(kValueRecord);
+            rec = Record(sizeof(tMsgValue));
             break;
         }
         case Reentry::Window: {
@@ -186,15 +190,15 @@ void ReentrantHost::Inject(Reentry kind, vx_handle_t blank, int variant) {
             if (msg == VX_MSG_WINDOW_HIDE) {
                 target = 0;
             } else if (msg == VX_MSG_BLANK_SHOW_IN_WINDOW) {
-                rec = Record(kValueRecord);
+                rec = Record(sizeof(tMsgValue));
             } else if (msg == VX_MSG_WINDOW_SHOW_TEXT) {
                 // Handle out, then the text's length and offset; the text follows.
-                constexpr uint32_t kTextAt = 21;
+                constexpr uint32_t kTextAt = sizeof(tMsgShowText);
                 target = 0;
                 rec = Record(kTextAt + uint32_t(storedText.size()) + 1);
                 RecordView view(rec.data(), uint32_t(rec.size()));
-                view.SetI32(13, int32_t(storedText.size()) + 1);
-                view.SetI32(17, int32_t(kTextAt));
+                view.SetI32(offsetof(tMsgShowText, DataLength), int32_t(storedText.size()) + 1);
+                view.SetI32(offsetof(tMsgShowText, DataOffset), int32_t(kTextAt));
                 for (std::size_t i = 0; i < storedText.size(); ++i) view.SetByte(kTextAt + uint32_t(i), uint8_t(storedText[i]));
             }
             break;
@@ -206,7 +210,7 @@ void ReentrantHost::Inject(Reentry kind, vx_handle_t blank, int variant) {
                        (ok ? "True" : "False") + ", code " + std::to_string(code);
     if (kind == Reentry::Release && ok && blank != 0) {
         // From now on the handle is gone for the host.
-        std::vector<uint8_t> ask = Record(kValueRecord);
+        std::vector<uint8_t> ask = Record(sizeof(tMsgValue));
         int32_t after = -1;
         ProcessMessage(blank, VX_MSG_BLANK_IS_READY, ask.data(), &after);
         line += "; then code " + std::to_string(after);

@@ -15,10 +15,6 @@ namespace {
 
 using test::FakeTariff;
 using State = tBlankTarService::tState;
-namespace cs = tar::create_service;
-namespace ss = tar::start_service;
-namespace us = tar::update_service;
-namespace cl = tar::close_service;
 
 constexpr req::tServiceId kId{7, 3};
 constexpr int32_t kHandle = 4242;
@@ -67,14 +63,14 @@ TEST_F(TarServiceTest, CreateSendsTheOpeningAndTakesTheAnswer) {
     tBlankTarService service(blank, tar::kPartyModeA, tar::kTariffKindOrder, start, longNumber, "7654321",
                              longServices, 5);
 
-    auto expected = test::ExpectedTarRecord(cs::kSize, tar::kOpCreateService, kId, [&](RecordView& v) {
-        v.SetI32(cs::kPartyMode, 2);
-        v.SetI32(cs::kKind, 12);
-        v.SetDouble(cs::kStartTime, CutToSeconds(start));
-        v.SetCharArray(cs::kNumber, 65, longNumber.substr(0, 64));
-        v.SetCharArray(cs::kServices, 1025, longServices.substr(0, 1024));
-        v.SetI32(cs::kChannel, 5);
-        v.SetCharArray(cs::kCallNumber, 65, "7654321");
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcCreateService), tar::kOpCreateService, kId, [&](RecordView& v) {
+        v.SetI32(offsetof(tSvcCreateService, PartyMode), 2);
+        v.SetI32(offsetof(tSvcCreateService, Kind), 12);
+        v.SetDouble(offsetof(tSvcCreateService, StartTime), CutToSeconds(start));
+        v.SetCharArray(offsetof(tSvcCreateService, Number), 65, longNumber.substr(0, 64));
+        v.SetCharArray(offsetof(tSvcCreateService, Services), 1025, longServices.substr(0, 1024));
+        v.SetI32(offsetof(tSvcCreateService, Channel), 5);
+        v.SetCharArray(offsetof(tSvcCreateService, CallNumber), 65, "7654321");
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpCreateService), expected));
 
@@ -113,14 +109,14 @@ TEST_F(TarServiceTest, StartSendsNowOrTheWaitingMarkAndRuns) {
         auto service = Open();
         tariff.AnswerStart(300, 61, 62);
         EXPECT_TRUE(service->Start(9, 4, start, "495", "SRV2", waiting));
-        auto expected = test::ExpectedTarRecord(ss::kSize, tar::kOpStartService, kId, [&](RecordView& v) {
-            v.SetI32(ss::kHandle, kHandle);
-            v.SetDouble(ss::kNowStamp, waiting ? -1.0 : CutToSeconds(now));
-            v.SetI32(ss::kChannel, 9);
-            v.SetDouble(ss::kStartTime, CutToSeconds(start));
-            v.SetI32(ss::kParam, 4);
-            v.SetCharArray(ss::kNumber, 65, "495");
-            v.SetCharArray(ss::kServices, 1025, "SRV2");
+        auto expected = test::ExpectedTarRecord(sizeof(tSvcStartService), tar::kOpStartService, kId, [&](RecordView& v) {
+            v.SetI32(offsetof(tSvcStartService, Handle), kHandle);
+            v.SetDouble(offsetof(tSvcStartService, NowStamp), waiting ? -1.0 : CutToSeconds(now));
+            v.SetI32(offsetof(tSvcStartService, Channel), 9);
+            v.SetDouble(offsetof(tSvcStartService, StartTime), CutToSeconds(start));
+            v.SetI32(offsetof(tSvcStartService, Param), 4);
+            v.SetCharArray(offsetof(tSvcStartService, Number), 65, "495");
+            v.SetCharArray(offsetof(tSvcStartService, Services), 1025, "SRV2");
         });
         EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpStartService), expected));
         EXPECT_EQ(service->State, State::Running);
@@ -154,25 +150,25 @@ TEST_F(TarServiceTest, UpdateReportsProgressAndTakesTheHostsStamp) {
     auto service = Running();
     const TDateTime hostStamp = EncodeDateTime(2024, 3, 15, 12, 30, 11);
     tariff.On(tar::kOpUpdateService, [&](RecordView& rec) {
-        rec.SetDouble(us::kStamp, hostStamp);
-        rec.SetI32(us::kValue16, 1);
-        rec.SetI32(us::kValue20, 2);
-        rec.SetI32(us::kAllowed, -5);
-        rec.SetI64(us::kCost, 123456);
-        rec.SetI32(us::kValue64, 64);
+        rec.SetDouble(offsetof(tSvcUpdateService, Stamp), hostStamp);
+        rec.SetI32(offsetof(tSvcUpdateService, Value16), 1);
+        rec.SetI32(offsetof(tSvcUpdateService, Value20), 2);
+        rec.SetI32(offsetof(tSvcUpdateService, Allowed), -5);
+        rec.SetI64(offsetof(tSvcUpdateService, Cost), 123456);
+        rec.SetI32(offsetof(tSvcUpdateService, Value64), 64);
         return FakeTariff::Reply{};
     });
     const TDateTime previous = service->TimeStamp;
     EXPECT_TRUE(service->Update(70, true, "SRV", 3, false));
 
-    auto expected = test::ExpectedTarRecord(us::kSize, tar::kOpUpdateService, kId, [&](RecordView& v) {
-        v.SetI32(us::kHandle, kHandle);
-        v.SetI32(us::kElapsed, 70);
-        v.SetDouble(us::kStamp, CutToSeconds(now));
-        v.SetByte(us::kWaiting, 1);
-        v.SetDouble(us::kPrevStamp, previous);
-        v.SetCharArray(us::kServices, 1025, "SRV");
-        v.SetI32(us::kParam, 3);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcUpdateService), tar::kOpUpdateService, kId, [&](RecordView& v) {
+        v.SetI32(offsetof(tSvcUpdateService, Handle), kHandle);
+        v.SetI32(offsetof(tSvcUpdateService, Elapsed), 70);
+        v.SetDouble(offsetof(tSvcUpdateService, Stamp), CutToSeconds(now));
+        v.SetByte(offsetof(tSvcUpdateService, Waiting), 1);
+        v.SetDouble(offsetof(tSvcUpdateService, PrevStamp), previous);
+        v.SetCharArray(offsetof(tSvcUpdateService, Services), 1025, "SRV");
+        v.SetI32(offsetof(tSvcUpdateService, Param), 3);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpUpdateService), expected));
     EXPECT_EQ(service->State, State::Waiting);
@@ -185,7 +181,7 @@ TEST_F(TarServiceTest, UpdateReportsProgressAndTakesTheHostsStamp) {
 
     EXPECT_TRUE(service->Update(80, false, "SRV", 3, false));
     EXPECT_EQ(service->State, State::Running);
-    EXPECT_EQ(SentTime(tar::kOpUpdateService, us::kPrevStamp), hostStamp);
+    EXPECT_EQ(SentTime(tar::kOpUpdateService, offsetof(tSvcUpdateService, PrevStamp)), hostStamp);
 }
 
 TEST_F(TarServiceTest, FailedUpdateKeepsStateAndCostButRecordsTheReport) {
@@ -250,13 +246,13 @@ TEST_F(TarServiceTest, CloseSendsTheLastStampOnlyForTheLastElapsedSeconds) {
         SCOPED_TRACE(elapsed);
         auto service = Running();
         tariff.On(tar::kOpUpdateService, [&](RecordView& rec) {
-            rec.SetDouble(us::kStamp, hostStamp);
+            rec.SetDouble(offsetof(tSvcUpdateService, Stamp), hostStamp);
             return FakeTariff::Reply{};
         });
         ASSERT_TRUE(service->Update(45, false, "SRV", 0, false));
         tariff.AnswerClose(777, 8);
         EXPECT_TRUE(service->Close(elapsed, 3, "SRV", 0));
-        EXPECT_EQ(SentTime(tar::kOpCloseService, cl::kStamp), elapsed == 45 ? hostStamp : CutToSeconds(now));
+        EXPECT_EQ(SentTime(tar::kOpCloseService, offsetof(tSvcCloseService, Stamp)), elapsed == 45 ? hostStamp : CutToSeconds(now));
     }
 }
 
@@ -266,17 +262,17 @@ TEST_F(TarServiceTest, CloseCarriesTheConnectionData) {
     tariff.AnswerClose(98765, 8);
     EXPECT_TRUE(service->Close(60, 501, "SRV", 2));
 
-    auto expected = test::ExpectedTarRecord(cl::kSize, tar::kOpCloseService, kId, [&](RecordView& v) {
-        v.SetI32(cl::kHandle, kHandle);
-        v.SetI32(cl::kElapsed, 60);
-        v.SetDouble(cl::kStamp, CutToSeconds(now));
-        v.SetI32(cl::kCloseCode, 501);
-        v.SetI32(cl::kParam, 2);
-        v.SetCharArray(cl::kServices, 1025, "SRV");
-        v.SetI32(cl::kConnValue, 33);
-        v.SetI32(cl::kConnValue + 4, 44);
-        v.SetDouble(cl::kConnTime, EncodeDateTime(2024, 3, 15, 12, 0, 0));
-        v.SetI32(cl::kConnNumber, 22);  // ConnNumber2 (11) is never sent
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcCloseService), tar::kOpCloseService, kId, [&](RecordView& v) {
+        v.SetI32(offsetof(tSvcCloseService, Handle), kHandle);
+        v.SetI32(offsetof(tSvcCloseService, Elapsed), 60);
+        v.SetDouble(offsetof(tSvcCloseService, Stamp), CutToSeconds(now));
+        v.SetI32(offsetof(tSvcCloseService, CloseCode), 501);
+        v.SetI32(offsetof(tSvcCloseService, Param), 2);
+        v.SetCharArray(offsetof(tSvcCloseService, Services), 1025, "SRV");
+        v.SetI32(offsetof(tSvcCloseService, ConnValueLow), 33);
+        v.SetI32(offsetof(tSvcCloseService, ConnValueLow) + 4, 44);
+        v.SetDouble(offsetof(tSvcCloseService, ConnTime), EncodeDateTime(2024, 3, 15, 12, 0, 0));
+        v.SetI32(offsetof(tSvcCloseService, ConnNumber), 22);  // ConnNumber2 (11) is never sent
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpCloseService), expected));
     EXPECT_EQ(service->Cost, 98765);
@@ -288,7 +284,7 @@ TEST_F(TarServiceTest, UnknownConnectionTimeIsSentAsTheCurrentTimeUncut) {
     auto service = Open();
     tariff.Fail(tar::kOpCloseService, 0x03000003);
     EXPECT_FALSE(service->Close(0, 0, "", 0));
-    EXPECT_EQ(SentTime(tar::kOpCloseService, cl::kConnTime), now);
+    EXPECT_EQ(SentTime(tar::kOpCloseService, offsetof(tSvcCloseService, ConnTime)), now);
     EXPECT_EQ(service->Cost, 0);
 }
 

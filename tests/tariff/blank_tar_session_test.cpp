@@ -17,12 +17,8 @@ namespace vx {
 namespace {
 
 using test::FakeTariff;
-namespace os = tar::open_session;
 namespace ac = tar::account;
 namespace ls = tar::list_services;
-namespace md = tar::max_duration;
-namespace qc = tar::query_cost;
-namespace sc = tar::service_cost;
 
 constexpr req::tServiceId kId{7, 3};
 constexpr req::tServiceId kNoAccount{-1, -1};
@@ -54,14 +50,14 @@ TEST_F(TarSessionTest, OpenSessionSendsTheCallAndKeepsZoneAndNumber) {
     const std::string longNumber(40, '7');
     EXPECT_TRUE(tar.OpenSession(9, longNumber, callTime, "TEXT", 23, 4, 11, 0));
 
-    auto expected = test::ExpectedTarRecord(os::kSize, tar::kOpOpenSession, kId, [&](RecordView& v) {
-        v.SetDouble(os::kCallTime, callTime);
-        v.SetI32(os::kCallValue, 23);
-        v.SetI32(os::kChannel, 9);
-        v.SetCharArray(os::kNumber, 33, longNumber.substr(0, 32));
-        v.SetI32(os::kSetting4, 4);
-        v.SetI32(os::kCallValue2, 11);
-        v.SetCharArray(os::kCallText, 65, "TEXT");
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcOpenSession), tar::kOpOpenSession, kId, [&](RecordView& v) {
+        v.SetDouble(offsetof(tSvcOpenSession, CallTime), callTime);
+        v.SetI32(offsetof(tSvcOpenSession, CallValue), 23);
+        v.SetI32(offsetof(tSvcOpenSession, Channel), 9);
+        v.SetCharArray(offsetof(tSvcOpenSession, Number), 33, longNumber.substr(0, 32));
+        v.SetI32(offsetof(tSvcOpenSession, Setting4), 4);
+        v.SetI32(offsetof(tSvcOpenSession, CallValue2), 11);
+        v.SetCharArray(offsetof(tSvcOpenSession, CallText), 65, "TEXT");
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpOpenSession), expected));
     EXPECT_EQ(tar.ZoneId, 12);
@@ -74,17 +70,17 @@ TEST_F(TarSessionTest, CallTimeNotPositiveIsSentAsNow) {
     for (TDateTime callTime : {0.0, -1.0}) {
         tar.OpenSession(-1, "1", callTime, "", -1, 0, -1, 0);
         auto rec = LastRecord(tar::kOpOpenSession);
-        EXPECT_EQ(RecordView(rec.data(), os::kSize).Double(os::kCallTime), now) << callTime;
+        EXPECT_EQ(RecordView(rec.data(), sizeof(tSvcOpenSession)).Double(offsetof(tSvcOpenSession, CallTime)), now) << callTime;
     }
 }
 
 TEST_F(TarSessionTest, UntilASessionOpensZoneAndNumberComeFromTheBlank) {
     host.On(VX_REQ_QUERY_INPUT_ZONE, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 5);
+        rec->SetI32(offsetof(tReqValue, Value), 5);
         return true;
     });
     host.On(VX_REQ_QUERY_NUMBER_A, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetCharArray(13, 65, "3432000000");
+        rec->SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), "3432000000");
         return true;
     });
     tariff.Fail(tar::kOpOpenSession, 0x03000005);
@@ -102,7 +98,7 @@ TEST_F(TarSessionTest, UntilASessionOpensZoneAndNumberComeFromTheBlank) {
 
 TEST_F(TarSessionTest, LastErrorTextAsksForTheBlanksServiceError) {
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 0x0300000D);
+        rec->SetI32(offsetof(tReqValue, Value), 0x0300000D);
         return true;
     });
     tariff.SetErrorText(3, 0x0300000D, std::string("Счёт закрыт"_cp));
@@ -118,7 +114,7 @@ TEST_F(TarSessionTest, ReadAccountKeepsTheRecordAndSendsItBackNextTime) {
     tariff.AnswerAccount(account);
     ASSERT_TRUE(tar.ReadAccount({}));
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpReadAccount),
-                                 test::ExpectedTarRecord(ac::kSize, tar::kOpReadAccount, kId)));
+                                 test::ExpectedTarRecord(sizeof(tSvcAccount), tar::kOpReadAccount, kId)));
 
     // Nothing is given out while no account is open, even after a read.
     EXPECT_FALSE(tar.GetAccountData().has_value());
@@ -138,8 +134,8 @@ TEST_F(TarSessionTest, ReadAccountKeepsTheRecordAndSendsItBackNextTime) {
     tariff.Fail(tar::kOpReadAccount, 0x03000006);
     EXPECT_FALSE(tar.ReadAccount({}));
     std::vector<uint8_t> copy = LastRecord(tar::kOpReadAccount);
-    EXPECT_EQ(RecordView(copy.data(), ac::kSize).I64(ac::kBalance), 1234567);
-    EXPECT_EQ(RecordView(copy.data(), ac::kSize).I32(tar::kResult), 3);
+    EXPECT_EQ(RecordView(copy.data(), sizeof(tSvcAccount)).I64(offsetof(tSvcAccount, Balance)), 1234567);
+    EXPECT_EQ(RecordView(copy.data(), sizeof(tSvcAccount)).I32(offsetof(tSvcHeader, Result)), 3);
     EXPECT_EQ(tar.AccountState, 1);  // never changed by the base session
 }
 
@@ -150,10 +146,10 @@ TEST_F(TarSessionTest, ReadAccountCopiesNoMoreThanTheCallerRecordHolds) {
         uint32_t buffer;      // the bytes it really has
         uint32_t copied;
     };
-    for (const Case c : {Case{109, 120, 109}, Case{60, 120, 60}, Case{500, 80, 80}}) {
+    for (const Case c : {Case{sizeof(tSvcAccount), 120, sizeof(tSvcAccount)}, Case{60, 120, 60}, Case{500, 80, 80}}) {
         SCOPED_TRACE(c.callerSize);
         std::vector<uint8_t> mine(c.buffer, 0xEE);
-        RecordView(mine.data(), c.buffer).SetU32(0, c.callerSize);
+        RecordView(mine.data(), c.buffer).SetU32(offsetof(tSvcHeader, Size), c.callerSize);
         ASSERT_TRUE(tar.ReadAccount(mine));
         EXPECT_EQ(std::memcmp(mine.data(), tar.AccountData.data(), c.copied), 0);
         for (uint32_t i = c.copied; i < c.buffer; ++i) ASSERT_EQ(mine[i], 0xEE) << i;
@@ -196,11 +192,10 @@ TEST_F(TarSessionTest, ListServicesFillsTheListWithPackedValues) {
     list.Add("old");
     ASSERT_TRUE(tar.ListServices(1, &list));
 
-    auto expected = test::ExpectedTarRecord(ls::kSize, tar::kOpListServices, kId, [](RecordView& v) {
-        v.SetI32(ls::kKindId, 1);
-        v.SetI32(52, 100);
-        v.SetI32(56, 60);
-        for (uint32_t i = 0; i < 100; ++i) v.SetI32(60 + 76 * i, 76);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcListServices), tar::kOpListServices, kId, [](RecordView& v) {
+        v.SetI32(offsetof(tSvcListServices, KindId), 1);
+        test::ExpectedSlots(v, offsetof(tSvcListServices, Count), offsetof(tSvcListServices, FirstOffset),
+                            offsetof(tSvcListServices, Entries), sizeof(tSvcServiceEntry), 100, 100);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpListServices), expected));
 
@@ -218,12 +213,12 @@ TEST_F(TarSessionTest, ListServicesIsBoundedByTheEntriesOffered) {
     tariff.On(tar::kOpListServices, [](RecordView& rec) {
         for (int32_t i = 0; i < 100; ++i) {
             RecordView entry = SlotView(rec, ls::kSlots, i);
-            entry.Fill(ls::kName, ls::kNameSize, 'N');
-            entry.Fill(20, 4, 'z');  // the unused bytes after the name
-            entry.Fill(ls::kControl, ls::kControlSize, '@');
-            entry.Fill(72, 4, '!');  // and after the control text
+            entry.Fill(offsetof(tSvcServiceEntry, Name), sizeof(tSvcServiceEntry::Name), 'N');
+            entry.Fill(offsetof(tSvcServiceEntry, Unused2), sizeof(tSvcServiceEntry::Unused2), 'z');  // after the name
+            entry.Fill(offsetof(tSvcServiceEntry, Control), sizeof(tSvcServiceEntry::Control), '@');
+            entry.Fill(offsetof(tSvcServiceEntry, Unused3), sizeof(tSvcServiceEntry::Unused3), '!');  // after the control text
         }
-        rec.SetI32(52, 150);
+        rec.SetI32(offsetof(tSvcListServices, Count), 150);
         return FakeTariff::Reply{};
     });
     StringList list;
@@ -268,20 +263,20 @@ TEST_F(TarSessionTest, MaxDurationPacksTheGivenPartiesOneAfterTheOther) {
         EXPECT_EQ(tar.QueryMaxDuration(12, 21, now, c.number1, c.services1, 1, 22, c.number2, c.services2, 2, &code),
                   420);
         EXPECT_EQ(code, 0);
-        auto expected = test::ExpectedTarRecord(md::kSize, tar::kOpQueryMaxDuration, kId, [&](RecordView& v) {
-            v.SetI32(md::kObjectId, 7);
-            v.SetI32(md::kKind, 12);
-            v.SetDouble(md::kTime, MinuteMiddle(now));
-            v.SetI32(md::kCount, c.count);
-            v.SetI32(md::kFirst, 80);
-            uint32_t at = md::kEntries;
+        auto expected = test::ExpectedTarRecord(sizeof(tSvcQueryMaxDuration), tar::kOpQueryMaxDuration, kId, [&](RecordView& v) {
+            v.SetI32(offsetof(tSvcQueryMaxDuration, ObjectId), 7);
+            v.SetI32(offsetof(tSvcQueryMaxDuration, Kind), 12);
+            v.SetDouble(offsetof(tSvcQueryMaxDuration, Time), MinuteMiddle(now));
+            v.SetI32(offsetof(tSvcQueryMaxDuration, Count), c.count);
+            v.SetI32(offsetof(tSvcQueryMaxDuration, FirstOffset), 80);
+            uint32_t at = offsetof(tSvcQueryMaxDuration, Entries);
             auto entry = [&](const char* number, const char* services, int32_t role, int32_t value) {
                 v.SetI32(at, 1110);
-                v.SetCharArray(at + md::kEntryNumber, 65, number);
-                v.SetCharArray(at + md::kEntryServices, 1025, services);
-                v.SetI32(at + md::kEntryRole, role);
-                v.SetI32(at + md::kEntryValue, value);
-                at += md::kEntrySize;
+                v.SetCharArray(at + offsetof(tSvcPartyEntry, Number), 65, number);
+                v.SetCharArray(at + offsetof(tSvcPartyEntry, Services), 1025, services);
+                v.SetI32(at + offsetof(tSvcPartyEntry, Role), role);
+                v.SetI32(at + offsetof(tSvcPartyEntry, Value), value);
+                at += sizeof(tSvcPartyEntry);
             };
             if (*c.number1 != 0 || *c.services1 != 0) entry(c.number1, c.services1, 1, 21);
             if (*c.number2 != 0 || *c.services2 != 0) entry(c.number2, c.services2, 2, 22);
@@ -308,20 +303,20 @@ TEST_F(TarSessionTest, CostRecordIsByteExact) {
     int32_t code = -1;
     EXPECT_EQ(tar.QueryCost(12, "SRV", now, "84951234567", -1, -30, 2, &code), 45000);
     EXPECT_EQ(code, 0);
-    auto expected = test::ExpectedTarRecord(qc::kSize, tar::kOpQueryCost, kId, [&](RecordView& v) {
-        v.SetI32(qc::kKind, 12);
-        v.SetI32(qc::kMode, 2);
-        v.SetCharArray(qc::kNumber, 65, "84951234567");
-        v.SetCharArray(qc::kServices, 1025, "SRV");
-        v.SetI32(qc::kOne1, 1);
-        v.SetI32(qc::kOne2, 1);
-        v.SetI32(qc::kValue, -1);
-        v.SetI32(qc::kTimeAt, 1186);
-        v.SetI32(qc::kDurationAt, 1194);
-        v.SetI32(qc::kCostAt, 1198);
-        v.SetDouble(qc::kTime, MinuteMiddle(now));
-        v.SetI32(qc::kDuration, 0);  // a negative duration goes as 0
-        v.SetI64(qc::kCost, -10000);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcQueryCost), tar::kOpQueryCost, kId, [&](RecordView& v) {
+        v.SetI32(offsetof(tSvcQueryCost, Kind), 12);
+        v.SetI32(offsetof(tSvcQueryCost, Mode), 2);
+        v.SetCharArray(offsetof(tSvcQueryCost, Number), 65, "84951234567");
+        v.SetCharArray(offsetof(tSvcQueryCost, Services), 1025, "SRV");
+        v.SetI32(offsetof(tSvcQueryCost, One1), 1);
+        v.SetI32(offsetof(tSvcQueryCost, One2), 1);
+        v.SetI32(offsetof(tSvcQueryCost, Value), -1);
+        v.SetI32(offsetof(tSvcQueryCost, TimeAt), 1186);
+        v.SetI32(offsetof(tSvcQueryCost, DurationAt), 1194);
+        v.SetI32(offsetof(tSvcQueryCost, CostAt), 1198);
+        v.SetDouble(offsetof(tSvcQueryCost, Time), MinuteMiddle(now));
+        v.SetI32(offsetof(tSvcQueryCost, Duration), 0);  // a negative duration goes as 0
+        v.SetI64(offsetof(tSvcQueryCost, Cost), -10000);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpQueryCost), expected));
 }
@@ -357,7 +352,7 @@ TEST_F(TarSessionTest, CostIsAskedOnlyWhenThereIsSomethingToPrice) {
 TEST_F(TarSessionTest, CostOfOneMinuteIsAskedOnce) {
     int32_t answers = 0;
     tariff.On(tar::kOpQueryCost, [&](RecordView& rec) {
-        rec.SetI64(qc::kCost, 30000 + ++answers);
+        rec.SetI64(offsetof(tSvcQueryCost, Cost), 30000 + ++answers);
         return FakeTariff::Reply{0, 0x77};
     });
     int32_t code = -1;
@@ -427,14 +422,14 @@ TEST_F(TarSessionTest, RememberedCostIsForgotten) {
 TEST_F(TarSessionTest, ServiceCostRecordAndFallbacks) {
     tariff.AnswerServiceCost(15000);
     EXPECT_EQ(tar.QueryServiceCost(12, "SRV", now, "495", -1, 0), 15000);
-    auto expected = test::ExpectedTarRecord(sc::kSize, tar::kOpQueryServiceCost, kId, [&](RecordView& v) {
-        v.SetI32(sc::kObjectId, 7);
-        v.SetI32(sc::kKind, 12);
-        v.SetDouble(sc::kTime, MinuteMiddle(now));
-        v.SetCharArray(sc::kNumber, 65, "495");
-        v.SetCharArray(sc::kServices, 1025, "SRV");
-        v.SetI32(sc::kValue, 0);
-        v.SetI32(sc::kValue2, -1);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcQueryServiceCost), tar::kOpQueryServiceCost, kId, [&](RecordView& v) {
+        v.SetI32(offsetof(tSvcQueryServiceCost, ObjectId), 7);
+        v.SetI32(offsetof(tSvcQueryServiceCost, Kind), 12);
+        v.SetDouble(offsetof(tSvcQueryServiceCost, Time), MinuteMiddle(now));
+        v.SetCharArray(offsetof(tSvcQueryServiceCost, Number), 65, "495");
+        v.SetCharArray(offsetof(tSvcQueryServiceCost, Services), 1025, "SRV");
+        v.SetI32(offsetof(tSvcQueryServiceCost, Value), 0);
+        v.SetI32(offsetof(tSvcQueryServiceCost, Value2), -1);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpQueryServiceCost), expected));
 

@@ -21,7 +21,7 @@ using test::FakeTariff;
 
 constexpr req::tServiceId kId{7, 3};
 constexpr uint32_t kRecSizeUsed = 60;
-constexpr uint32_t kField = 48;  // an operation field of the test record
+constexpr uint32_t kField = sizeof(tSvcHeader);  // the first operation field of the test record
 
 class TarRequestTest : public ::testing::Test {
 protected:
@@ -35,10 +35,10 @@ protected:
     // 77 into the operation field and reports `length` as its inner length.
     void HostScribbles(int32_t length) {
         host.On(VX_REQ_SERVICE_OPERATION, [length](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->Fill(13, rec->Size() - 13, 0);
-            rec->SetU32(13 + tar::kSize, 5000);
-            rec->SetI32(13 + kField, 77);
-            rec->SetI32(9, length);
+            rec->Fill(offsetof(tReqService, Record), rec->Size() - offsetof(tReqService, Record), 0);
+            rec->SetU32(offsetof(tReqService, Record) + offsetof(tSvcHeader, Size), 5000);
+            rec->SetI32(offsetof(tReqService, Record) + kField, 77);
+            rec->SetI32(offsetof(tReqService, Length), length);
             return true;
         });
     }
@@ -68,13 +68,13 @@ TEST_F(TarRequestTest, WrapsTheRecordInTheHostMessage) {
         auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Handle, 0u);
-        std::vector<uint8_t> expected(kRecSizeUsed + 14, 0);
+        std::vector<uint8_t> expected(kRecSizeUsed + VX_SERVICE_WRAPPER_EXTRA, 0);
         RecordView message(expected.data(), static_cast<uint32_t>(expected.size()));
-        message.SetU32(0, kRecSizeUsed + 14);
-        message.SetU32(9, kRecSizeUsed);
+        message.SetU32(offsetof(tMsgHeader, Size), kRecSizeUsed + VX_SERVICE_WRAPPER_EXTRA);
+        message.SetU32(offsetof(tReqService, Length), kRecSizeUsed);
         auto inner = test::ExpectedTarRecord(kRecSizeUsed, tar::kOpQueryCost, kId,
                                              [](RecordView& v) { v.SetI32(kField, 0x11223344); });
-        std::memcpy(expected.data() + 13, inner.data(), inner.size());
+        std::memcpy(expected.data() + offsetof(tReqService, Record), inner.data(), inner.size());
         EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
     }
 }
@@ -92,7 +92,7 @@ TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
         EXPECT_EQ(Send(inPlace, tar::kOpQueryCost, rec, &code), 5);
         EXPECT_EQ(code, 0x0300000A);
         EXPECT_EQ(rec.View().I32(kField + 4), 99);
-        EXPECT_EQ(rec.View().U32(tar::kSize), kRecSizeUsed);
+        EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), kRecSizeUsed);
     }
 }
 
@@ -100,16 +100,17 @@ TEST_F(TarRequestTest, CopiesTheAnswerBackAndReportsResultAndErrorCode) {
 // message of that Size, its spare byte zero, and comes back whole.
 TEST_F(TarRequestTest, InPlaceARecordCutShortIsSentAtItsSize) {
     FakeTariff tariff(host);
+    constexpr uint32_t kCut = 52;  // a Size short of kRecSizeUsed; the byte at kCut lies past it
     tTarRequest rec = MakeRecord();
-    rec.View().SetU32(tar::kSize, 52);
-    rec.View().SetByte(52, 0x5A);
+    rec.View().SetU32(offsetof(tSvcHeader, Size), kCut);
+    rec.View().SetByte(kCut, 0x5A);
     SendTarRequest(tar::kOpQueryCost, rec, kId);
     auto sent = host.RequestsWithCode(VX_REQ_SERVICE_OPERATION);
     ASSERT_EQ(sent.size(), 1u);
-    ASSERT_EQ(sent[0].Record.size(), 52u + 14);
-    EXPECT_EQ(sent[0].Record[13 + 52], 0);
-    EXPECT_EQ(rec.View().U32(tar::kSize), 52u);
-    EXPECT_EQ(rec.View().Byte(52), 0x5A);
+    ASSERT_EQ(sent[0].Record.size(), kCut + VX_SERVICE_WRAPPER_EXTRA);
+    EXPECT_EQ(sent[0].Record[offsetof(tReqService, Record) + kCut], 0);
+    EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), kCut);
+    EXPECT_EQ(rec.View().Byte(kCut), 0x5A);
 }
 
 // Made inside its message, the record is the host's answer: the length the
@@ -136,8 +137,8 @@ TEST_F(TarRequestTest, InPlaceTheHeaderPastAShortAnswerStaysAsSent) {
         int32_t code = -1;
         EXPECT_EQ(SendTarRequest(5, rec, kId, &code), c.result);
         EXPECT_EQ(code, c.code);
-        EXPECT_EQ(rec.View().U32(tar::kSize), kRecSizeUsed);
-        EXPECT_EQ(rec.View().I32(tar::kOperation), c.length >= 8 ? 0 : 5);
+        EXPECT_EQ(rec.View().U32(offsetof(tSvcHeader, Size)), kRecSizeUsed);
+        EXPECT_EQ(rec.View().I32(offsetof(tSvcHeader, Operation)), c.length >= 8 ? 0 : 5);
         EXPECT_EQ(rec.View().I32(kField), 77);  // the host's, whatever it reports
     }
 }
@@ -164,7 +165,7 @@ TEST_F(TarRequestTest, FailuresGiveTheirResultAndErrorCode) {
         {"Size beyond the buffer",
          [](int32_t* c) {
              tTarRequest rec(kRecSizeUsed);
-             rec.View().SetU32(tar::kSize, kRecSizeUsed + 1);
+             rec.View().SetU32(offsetof(tSvcHeader, Size), kRecSizeUsed + 1);
              return SendTarRequest(5, rec.View(), kId, c);
          },
          3, 1, 0},
@@ -203,7 +204,7 @@ TEST_F(TarRequestTest, FailuresGiveTheirResultAndErrorCode) {
         {"Size beyond the buffer in place",
          [](int32_t* c) {
              tTarRequest rec(kRecSizeUsed);
-             rec.View().SetU32(tar::kSize, kRecSizeUsed + 1);
+             rec.View().SetU32(offsetof(tSvcHeader, Size), kRecSizeUsed + 1);
              return SendTarRequest(5, rec, kId, c);
          },
          3, 1, 0},
@@ -256,7 +257,7 @@ TEST_F(TarRequestTest, CopyBackIsBoundedByTheRecord) {
         int32_t result = SendTarRequest(5, RecordView(buffer.data(), uint32_t(buffer.size())), kId);
         EXPECT_EQ(result, c.result);
         RecordView view(buffer.data(), uint32_t(buffer.size()));
-        EXPECT_EQ(view.U32(tar::kSize), kRecSizeUsed);
+        EXPECT_EQ(view.U32(offsetof(tSvcHeader, Size)), kRecSizeUsed);
         EXPECT_EQ(view.I32(kField), c.length >= int32_t(kRecSizeUsed) ? 77 : 0);
         for (uint32_t i = kRecSizeUsed; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xEE) << i;
     }
@@ -269,11 +270,11 @@ TEST_F(TarRequestTest, ErrorTextAsksByBaseIndexAndCode) {
 
     auto sent = host.RequestsWithCode(VX_REQ_SERVICE_ERROR_TEXT);
     ASSERT_EQ(sent.size(), 1u);
-    std::vector<uint8_t> expected(1046, 0);
-    RecordView view(expected.data(), 1046);
-    view.SetU32(0, 1046);
-    view.SetI32(9, 3);
-    view.SetI32(13, 0x0300000A);
+    std::vector<uint8_t> expected(sizeof(tReqErrorText), 0);
+    RecordView view(expected.data(), sizeof(tReqErrorText));
+    view.SetU32(offsetof(tMsgHeader, Size), sizeof(tReqErrorText));
+    view.SetI32(offsetof(tReqErrorText, BaseIndex), 3);
+    view.SetI32(offsetof(tReqErrorText, ErrorCode), 0x0300000A);
     EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
 
     EXPECT_EQ(GetTarErrorText(3, 1), "");  // the host has no words for it
@@ -281,7 +282,7 @@ TEST_F(TarRequestTest, ErrorTextAsksByBaseIndexAndCode) {
 
 TEST_F(TarRequestTest, ErrorTextWithoutNulIsCutAtTheArray) {
     host.On(VX_REQ_SERVICE_ERROR_TEXT, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->Fill(17, rec->Size() - 17, 'x');
+        rec->Fill(offsetof(tReqErrorText, Text), rec->Size() - offsetof(tReqErrorText, Text), 'x');
         return true;
     });
     EXPECT_EQ(GetTarErrorText(0, 1), std::string(1024, 'x'));
@@ -292,25 +293,25 @@ TEST(TarSlots, AnsweredCountIsClampedToTheSlotsOffered) {
     std::vector<uint8_t> bytes(slots.End(), 0);
     RecordView rec(bytes.data(), uint32_t(bytes.size()));
     PrepareSlots(rec, slots);
-    EXPECT_EQ(rec.I32(48), 4);
-    EXPECT_EQ(rec.I32(52), 56);
-    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(rec.I32(56 + 10 * uint32_t(i)), 10) << i;
+    EXPECT_EQ(rec.I32(slots.CountOff), 4);
+    EXPECT_EQ(rec.I32(slots.OffsetOff), int32_t(slots.First));
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(rec.I32(slots.First + slots.SlotSize * uint32_t(i)), 10) << i;
 
     const std::pair<int32_t, int32_t> answers[] = {{-3, 0}, {0, 0}, {3, 3}, {4, 4}, {5, 4}, {1000, 4}};
     for (auto [answer, expected] : answers) {
-        rec.SetI32(48, answer);
+        rec.SetI32(slots.CountOff, answer);
         EXPECT_EQ(FilledSlots(rec, slots), expected) << answer;
     }
     // A record cut short holds fewer slots than asked.
-    RecordView shorter(bytes.data(), 56 + 25);
-    shorter.SetI32(48, 4);
+    RecordView shorter(bytes.data(), slots.First + 25);
+    shorter.SetI32(slots.CountOff, 4);
     EXPECT_EQ(FilledSlots(shorter, slots), 2);
     EXPECT_THROW(SlotView(shorter, slots, 2), RecordBoundsError);
     // Preparing slots that do not fit stops at the first of them.
-    std::vector<uint8_t> cut(56 + 25, 0);
+    std::vector<uint8_t> cut(slots.First + 25, 0);
     EXPECT_THROW(PrepareSlots(RecordView(cut.data(), uint32_t(cut.size())), slots), RecordBoundsError);
-    EXPECT_EQ(RecordView(cut.data(), uint32_t(cut.size())).I32(66), 10);
-    EXPECT_EQ(cut[76], 0);
+    EXPECT_EQ(RecordView(cut.data(), uint32_t(cut.size())).I32(slots.First + slots.SlotSize), 10);
+    EXPECT_EQ(cut[slots.First + 2 * slots.SlotSize], 0);
 }
 
 TEST(TarTimes, CutToSecondsTruncatesAndMinuteMiddleCentresTheMinute) {

@@ -29,7 +29,6 @@ namespace {
 
 using test::FakeHost;
 using test::FakeTariff;
-namespace tb = tar::ticket_block;
 
 constexpr vx_handle_t kBlankHandle = 0x700;
 constexpr int32_t kRub = 643;
@@ -127,8 +126,8 @@ protected:
     TicketTest() {
         tariff.On(tar::kOpListSalePlaces, [](RecordView& rec) {
             RecordView entry = SlotView(rec, tar::sale_places::kSlots, 0);
-            entry.SetI32(tar::sale_places::kId, kPlaceId);
-            entry.SetCharArray(tar::sale_places::kName, tar::sale_places::kNameSize, "PLACE");
+            entry.SetI32(offsetof(tSvcSalePlace, Id), kPlaceId);
+            entry.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), "PLACE");
             rec.SetI32(tar::sale_places::kSlots.CountOff, 1);
             return FakeTariff::Reply{};
         });
@@ -153,23 +152,23 @@ protected:
 
     void AnswerAuthorize(const TicketAnswer& a) {
         tariff.On(tar::kOpAuthorizeTicket, [a](RecordView& rec) {
-            RecordView block(rec.Bytes(tar::authorize_ticket::kBlock, tb::kLength).data(), tb::kLength);
-            block.SetI32(tb::kNumber, a.Number);
-            block.SetDouble(tb::kSaleDate, a.SaleDate);
-            block.SetI32(tb::kSalePlaceId, a.PlaceId);
-            block.SetCharArray(tb::kDefaultDest, tb::kDefaultDestSize, a.Dest);
-            block.SetCharArray(tb::kDefaultLocName, tb::kDefaultLocNameSize, a.LocName);
-            block.SetCharArray(tb::kDefaultServices, tb::kDefaultServicesSize, a.Services);
+            RecordView block(rec.Bytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock)).data(), sizeof(tSvcTicketBlock));
+            block.SetI32(offsetof(tSvcTicketBlock, Number), a.Number);
+            block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), a.SaleDate);
+            block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), a.PlaceId);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest), a.Dest);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName), a.LocName);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices), a.Services);
             return FakeTariff::Reply{};
         });
     }
     // The host echoes the ticket it was given.
     void AnswerAuthorizeEcho(const TicketAnswer& defaults = {}) {
         tariff.On(tar::kOpAuthorizeTicket, [defaults](RecordView& rec) {
-            RecordView block(rec.Bytes(tar::authorize_ticket::kBlock, tb::kLength).data(), tb::kLength);
-            block.SetCharArray(tb::kDefaultDest, tb::kDefaultDestSize, defaults.Dest);
-            block.SetCharArray(tb::kDefaultLocName, tb::kDefaultLocNameSize, defaults.LocName);
-            block.SetCharArray(tb::kDefaultServices, tb::kDefaultServicesSize, defaults.Services);
+            RecordView block(rec.Bytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock)).data(), sizeof(tSvcTicketBlock));
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest), defaults.Dest);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName), defaults.LocName);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices), defaults.Services);
             return FakeTariff::Reply{};
         });
     }
@@ -202,21 +201,21 @@ protected:
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
         for (const auto& r : host.RequestsWithCode(VX_REQ_SHOW_MESSAGE))
-            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + 13));
+            texts.emplace_back(reinterpret_cast<const char*>(r.Record.data() + offsetof(tReqShowMessage, Text)));
         return texts;
     }
     std::vector<int32_t> ModesAsked() const {
         std::vector<int32_t> modes;
         for (const auto& r : tariff.RequestsOf(tar::kOpAuthorizeTicket))
             modes.push_back(RecordView(const_cast<uint8_t*>(r.Record.data()), uint32_t(r.Record.size()))
-                                .I32(tar::authorize_ticket::kMode));
+                                .I32(offsetof(tSvcAuthorizeTicket, Mode)));
         return modes;
     }
     std::vector<int64_t> CashSent() const {
         std::vector<int64_t> amounts;
         for (const auto& r : tariff.RequestsOf(tar::kOpAddCash))
             amounts.push_back(RecordView(const_cast<uint8_t*>(r.Record.data()), uint32_t(r.Record.size()))
-                                  .I64(tar::add_cash::kAmount));
+                                  .I64(offsetof(tSvcAddCash, Amount)));
         return amounts;
     }
     uint8_t State() const { return blank->TicketSession()->AccountState; }
@@ -382,11 +381,11 @@ TEST_F(TicketTest, AuthorizationSendsTheTicketAndKeepsTheHostsIdentity) {
     auto sent = tariff.RequestsOf(tar::kOpAuthorizeTicket);
     ASSERT_EQ(sent.size(), 1u);
     RecordView rec(sent[0].Record.data(), uint32_t(sent[0].Record.size()));
-    EXPECT_EQ(rec.Double(tar::authorize_ticket::kNow), now);
-    EXPECT_EQ(rec.I32(tar::authorize_ticket::kKindId), 1);
-    EXPECT_EQ(rec.I32(tar::authorize_ticket::kBlock + tb::kNumber), 5);
-    EXPECT_EQ(rec.Double(tar::authorize_ticket::kBlock + tb::kSaleDate), saleDate);
-    EXPECT_EQ(rec.I32(tar::authorize_ticket::kBlock + tb::kSalePlaceId), kPlaceId);
+    EXPECT_EQ(rec.Double(offsetof(tSvcAuthorizeTicket, Now)), now);
+    EXPECT_EQ(rec.I32(offsetof(tSvcAuthorizeTicket, KindId)), 1);
+    EXPECT_EQ(rec.I32(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, Number)), 5);
+    EXPECT_EQ(rec.Double(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, SaleDate)), saleDate);
+    EXPECT_EQ(rec.I32(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, SalePlaceId)), kPlaceId);
     EXPECT_EQ(blank->TicketSession()->TicketNumber, 77);
     // The host answered another ticket than the blank's.
     EXPECT_TRUE(blank->AccountChanged());
@@ -401,7 +400,7 @@ TEST_F(TicketTest, FirstSuccessPrefillsByCodeLookedUpWithThePrefix) {
     // The session dropped the prefix; the look-up puts it back.
     ASSERT_EQ(tariff.RequestsOf(tar::kOpFindDestinations).size(), 1u);
     const auto find = tariff.RequestsOf(tar::kOpFindDestinations)[0].Record;
-    EXPECT_STREQ(reinterpret_cast<const char*>(find.data() + dir::find_destination::kKey), "8495");
+    EXPECT_STREQ(reinterpret_cast<const char*>(find.data() + offsetof(tSvcFindDestination, Key)), "8495");
     EXPECT_EQ(blank->DestCode, "495");
     EXPECT_EQ(blank->DestPlace, "МОСКВА"_cp);
     EXPECT_EQ(blank->PlacePhonesVrm + "|" + blank->PlacePhonesSpr + "|" + blank->PlacePhonesTeh + "|" +
@@ -585,7 +584,7 @@ TEST_F(TicketTest, AddMoneyAsksTheOperatorAndAddsWhatWasEntered) {
     EXPECT_EQ(dialogs->CashAsked[0], (std::pair<double, std::string>{12.5, "RUB"}));
     EXPECT_EQ(CashSent(), std::vector<int64_t>{72500});
     auto sent = tariff.RequestsOf(tar::kOpAddCash)[0].Record;
-    EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent.data()), uint32_t(sent.size())).I32(tar::add_cash::kCurrencyId),
+    EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent.data()), uint32_t(sent.size())).I32(offsetof(tSvcAddCash, CurrencyId)),
               kRub);
     EXPECT_EQ(host.RequestsWithCode(VX_REQ_SAVE_BLANK).size(), 1u);
 
@@ -612,7 +611,7 @@ TEST_F(TicketTest, AddCashActivatesTheAccountFirstAndReportsAFailure) {
     tariff.ClearRequests();
     tariff.Fail(tar::kOpAddCash, 0x0300000D);
     host.On(VX_REQ_QUERY_SERVICE_ERROR, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 0x0300000D);
+        rec->SetI32(offsetof(tReqValue, Value), 0x0300000D);
         return true;
     });
     tariff.SetErrorText(0, 0x0300000D, "Счёт закрыт"_cp.data());
@@ -724,17 +723,18 @@ TEST_F(TicketTest, ClosingExternallyArchivesThenSendsTheCloseRequest) {
     auto sent = host.RequestsWithCode(VX_REQ_CLOSE_TICKET);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Handle, 0u);
-    std::vector<uint8_t> expected(251, 0);
-    RecordView v(expected.data(), 251);
-    v.SetI32(0, 251);
-    v.SetCharArray(9, 65, "CloseTicket");
-    v.SetI32(78, 1);
-    v.SetI32(82, 161);
-    v.SetI32(86, 90);
-    v.SetI32(90, 161);
-    v.SetI32(90 + 48, 5);
-    v.SetDouble(90 + 52, hostDate);
-    v.SetI32(90 + 60, kPlaceId);
+    std::vector<uint8_t> expected(sizeof(tReqCloseTicket), 0);
+    RecordView v(expected.data(), sizeof(tReqCloseTicket));
+    v.SetI32(offsetof(tMsgHeader, Size), sizeof(tReqCloseTicket));
+    v.SetCharArray(offsetof(tReqCloseTicket, Operation), sizeof(tReqCloseTicket::Operation), "CloseTicket");
+    v.SetI32(offsetof(tReqCloseTicket, One), 1);
+    v.SetI32(offsetof(tReqCloseTicket, BlockLength), sizeof(tCloseTicketBlock));
+    v.SetI32(offsetof(tReqCloseTicket, BlockOffset), offsetof(tReqCloseTicket, Block));
+    RecordView block = v.Sub(offsetof(tReqCloseTicket, Block), sizeof(tCloseTicketBlock));
+    block.SetI32(offsetof(tCloseTicketBlock, Size), sizeof(tCloseTicketBlock));
+    block.SetI32(offsetof(tCloseTicketBlock, Number), 5);
+    block.SetDouble(offsetof(tCloseTicketBlock, SaleDate), hostDate);
+    block.SetI32(offsetof(tCloseTicketBlock, SalePlaceId), kPlaceId);
     EXPECT_TRUE(test::SameRecord(sent[0].Record, expected));
 
     // Not archived: the host is not asked to close the ticket.

@@ -20,9 +20,7 @@ namespace {
 
 using test::FakeTariff;
 namespace at = tar::authorize_ticket;
-namespace tb = tar::ticket_block;
 namespace sp = tar::sale_places;
-namespace cash = tar::add_cash;
 namespace ac = tar::account;
 
 constexpr req::tServiceId kId{7, 3};
@@ -62,8 +60,8 @@ protected:
         tariff.On(tar::kOpListSalePlaces, [places, count](RecordView& rec) {
             for (std::size_t i = 0; i < places.size(); ++i) {
                 RecordView entry = SlotView(rec, sp::kSlots, static_cast<int32_t>(i));
-                entry.SetI32(sp::kId, places[i].Id);
-                entry.SetCharArray(sp::kName, sp::kNameSize, places[i].Name);
+                entry.SetI32(offsetof(tSvcSalePlace, Id), places[i].Id);
+                entry.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), places[i].Name);
             }
             rec.SetI32(sp::kSlots.CountOff, count.value_or(static_cast<int32_t>(places.size())));
             return FakeTariff::Reply{};
@@ -72,14 +70,14 @@ protected:
 
     void AnswerAuthorize(const TicketAnswer& a) {
         tariff.On(tar::kOpAuthorizeTicket, [a](RecordView& rec) {
-            RecordView block(rec.Bytes(at::kBlock, tb::kLength).data(), tb::kLength);
-            block.SetI32(tb::kNumber, a.Number);
-            block.SetDouble(tb::kSaleDate, a.SaleDate);
-            block.SetI32(tb::kSalePlaceId, a.PlaceId);
-            block.SetCharArray(tb::kDefaultDest, tb::kDefaultDestSize, a.Dest);
-            block.SetI32(tb::kDefaultValue, a.Value);
-            block.SetCharArray(tb::kDefaultLocName, tb::kDefaultLocNameSize, a.LocName);
-            block.SetCharArray(tb::kDefaultServices, tb::kDefaultServicesSize, a.Services);
+            RecordView block(rec.Bytes(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock)).data(), sizeof(tSvcTicketBlock));
+            block.SetI32(offsetof(tSvcTicketBlock, Number), a.Number);
+            block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), a.SaleDate);
+            block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), a.PlaceId);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultDest), sizeof(tSvcTicketBlock::DefaultDest), a.Dest);
+            block.SetI32(offsetof(tSvcTicketBlock, DefaultValue), a.Value);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultCallerName), sizeof(tSvcTicketBlock::DefaultCallerName), a.LocName);
+            block.SetCharArray(offsetof(tSvcTicketBlock, DefaultServices), sizeof(tSvcTicketBlock::DefaultServices), a.Services);
             return FakeTariff::Reply{};
         });
     }
@@ -91,8 +89,8 @@ protected:
             return;
         }
         host.On(VX_REQ_GET_HOST_SETTING, [prefix](vx_handle_t, RecordView* rec, int32_t*) {
-            if (rec->I32(9) != req::kSettingLongDistancePrefix.Number) return false;
-            rec->SetCharArray(17, 64, *prefix);
+            if (rec->I32(offsetof(tReqSettingText, Number)) != req::kSettingLongDistancePrefix.Number) return false;
+            rec->SetCharArray(offsetof(tReqSettingText, Text), 64, *prefix);
             return true;
         });
     }
@@ -131,11 +129,10 @@ TEST_F(TicketTarSessionTest, SalePlacesAreAskedOnceWithEverySlotPrepared) {
     AnswerSalePlaces({{"B", 2}, {"A", 1}});
     Session();
     ASSERT_EQ(Sent(tar::kOpListSalePlaces), 1u);
-    auto expected = test::ExpectedTarRecord(sp::kSize, tar::kOpListSalePlaces, kId, [](RecordView& v) {
-        v.SetI32(48, 5);
-        v.SetI32(52, 1000);
-        v.SetI32(56, 60);
-        for (uint32_t i = 0; i < 1001; ++i) v.SetI32(60 + 145 * i, 145);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcListSalePlaces), tar::kOpListSalePlaces, kId, [](RecordView& v) {
+        v.SetI32(offsetof(tSvcListSalePlaces, Five), 5);
+        test::ExpectedSlots(v, offsetof(tSvcListSalePlaces, Count), offsetof(tSvcListSalePlaces, FirstOffset),
+                            offsetof(tSvcListSalePlaces, Entries), sizeof(tSvcSalePlace), 1000, 1001);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpListSalePlaces), expected));
 }
@@ -166,11 +163,11 @@ TEST_F(TicketTarSessionTest, SalePlacesAreBoundedByTheCountAskedAndTheRecord) {
             RecordView entry = SlotView(rec, sp::kSlots, i);
             char name[8];
             std::snprintf(name, sizeof name, "P%04d", static_cast<int>(i));
-            entry.SetCharArray(sp::kName, sp::kNameSize, name);
-            entry.SetI32(sp::kId, i);
+            entry.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), name);
+            entry.SetI32(offsetof(tSvcSalePlace, Id), i);
         }
         RecordView last = SlotView(rec, sp::kSlots, 999);
-        last.Fill(sp::kName, 145 - sp::kName, 'Z');
+        last.Fill(offsetof(tSvcSalePlace, Name), 145 - offsetof(tSvcSalePlace, Name), 'Z');
         rec.SetI32(sp::kSlots.CountOff, 1200);
         return FakeTariff::Reply{};
     });
@@ -194,7 +191,7 @@ TEST_F(TicketTarSessionTest, SalePlacesStayEmptyWhenTheHostGivesNone) {
         {"negative count",
          [](FakeTariff& t) {
              t.On(tar::kOpListSalePlaces, [](RecordView& rec) {
-                 SlotView(rec, sp::kSlots, 0).SetCharArray(sp::kName, sp::kNameSize, "A");
+                 SlotView(rec, sp::kSlots, 0).SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), "A");
                  rec.SetI32(sp::kSlots.CountOff, -3);
                  return FakeTariff::Reply{};
              });
@@ -253,17 +250,18 @@ TEST_F(TicketTarSessionTest, AuthorizeSendsTheTicketBlockAndKeepsTheHostsAnswer)
                                           at::kModeActivate, kTicketKind, &code));
     EXPECT_EQ(code, 0);
 
-    auto expected = test::ExpectedTarRecord(at::kSize, tar::kOpAuthorizeTicket, kId, [&](RecordView& v) {
-        v.SetDouble(48, now);
-        v.SetI32(56, 0);
-        v.SetI32(60, kTicketKind);
-        v.SetI32(109, 5);
-        v.SetI32(113, 1263);
-        v.SetI32(117, 133);
-        v.SetI32(133 + 0, 123456);
-        v.SetDouble(133 + 4, saleDate);
-        v.SetI32(133 + 12, 12);
-        v.SetI32(133 + 161, -1);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcAuthorizeTicket), tar::kOpAuthorizeTicket, kId, [&](RecordView& v) {
+        v.SetDouble(offsetof(tSvcAuthorizeTicket, Now), now);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, Mode), 0);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, KindId), kTicketKind);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, Five), 5);
+        v.SetI32(offsetof(tSvcAuthorizeTicket, BlockLength), sizeof(tSvcTicketBlock));
+        v.SetI32(offsetof(tSvcAuthorizeTicket, BlockOffset), offsetof(tSvcAuthorizeTicket, Block));
+        RecordView block = v.Sub(offsetof(tSvcAuthorizeTicket, Block), sizeof(tSvcTicketBlock));
+        block.SetI32(offsetof(tSvcTicketBlock, Number), 123456);
+        block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), saleDate);
+        block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), 12);
+        block.SetI32(offsetof(tSvcTicketBlock, DefaultValue), -1);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpAuthorizeTicket), expected));
 
@@ -284,7 +282,7 @@ TEST_F(TicketTarSessionTest, UnknownSalePlaceIsSentWithIdMinusOne) {
     AnswerAuthorize({});
     ASSERT_TRUE(Authorize(at::kModeView, nullptr, 5, "KNOWN "));
     auto rec = LastRecord(tar::kOpAuthorizeTicket);
-    EXPECT_EQ(RecordView(rec.data(), at::kSize).I32(at::kBlock + tb::kSalePlaceId), -1);
+    EXPECT_EQ(RecordView(rec.data(), sizeof(tSvcAuthorizeTicket)).I32(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, SalePlaceId)), -1);
 }
 
 TEST_F(TicketTarSessionTest, ModeDecidesBetweenViewingAndActive) {
@@ -297,7 +295,7 @@ TEST_F(TicketTarSessionTest, ModeDecidesBetweenViewingAndActive) {
         ASSERT_TRUE(Authorize(s.mode)) << s.mode;
         EXPECT_EQ(Session().AccountState, s.state) << s.mode;
         auto rec = LastRecord(tar::kOpAuthorizeTicket);
-        EXPECT_EQ(RecordView(rec.data(), at::kSize).I32(at::kMode), s.mode);
+        EXPECT_EQ(RecordView(rec.data(), sizeof(tSvcAuthorizeTicket)).I32(offsetof(tSvcAuthorizeTicket, Mode)), s.mode);
     }
 }
 
@@ -331,7 +329,7 @@ TEST_F(TicketTarSessionTest, DefaultDestinationLosesTheLongDistancePrefix) {
 TEST_F(TicketTarSessionTest, AnsweredTextsWithoutNulStayInsideTheirFields) {
     tariff.On(tar::kOpAuthorizeTicket, [](RecordView& rec) {
         // Everything after the sale place id is filled with letters.
-        rec.Fill(at::kBlock + tb::kZero16, tb::kLength - tb::kZero16, 'X');
+        rec.Fill(offsetof(tSvcAuthorizeTicket, Block) + offsetof(tSvcTicketBlock, Zero1), sizeof(tSvcTicketBlock) - offsetof(tSvcTicketBlock, Zero1), 'X');
         return FakeTariff::Reply{};
     });
     ASSERT_TRUE(Authorize(at::kModeView));
@@ -401,13 +399,13 @@ TEST_F(TicketTarSessionTest, FailedAuthorizationRefreshesTheAccountByTheCodesTop
         ASSERT_EQ(Sent(tar::kOpReadAccount), c.read ? 1u : 0u);
         RecordView data = Session().AccountView();
         if (!c.read) {
-            EXPECT_EQ(data.I64(ac::kBalance), 5000000);
+            EXPECT_EQ(data.I64(offsetof(tSvcAccount, Balance)), 5000000);
             continue;
         }
         // The read goes out from a zeroed record.
         EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpReadAccount),
-                                     test::ExpectedTarRecord(ac::kSize, tar::kOpReadAccount, kId)));
-        EXPECT_EQ(data.I64(ac::kBalance), c.readSucceeds ? 123 : 0);
+                                     test::ExpectedTarRecord(sizeof(tSvcAccount), tar::kOpReadAccount, kId)));
+        EXPECT_EQ(data.I64(offsetof(tSvcAccount, Balance)), c.readSucceeds ? 123 : 0);
     }
 }
 
@@ -428,10 +426,10 @@ TEST_F(TicketTarSessionTest, AddCashSendsAmountCurrencyAndTime) {
     ASSERT_TRUE(Authorize(at::kModeActivate));
     tariff.On(tar::kOpAddCash, [](RecordView&) { return FakeTariff::Reply{}; });
     EXPECT_TRUE(Session().AddCash(643, -1234567));
-    auto expected = test::ExpectedTarRecord(cash::kSize, tar::kOpAddCash, kId, [&](RecordView& v) {
-        v.SetI64(48, -1234567);
-        v.SetI32(56, 643);
-        v.SetDouble(72, now);
+    auto expected = test::ExpectedTarRecord(sizeof(tSvcAddCash), tar::kOpAddCash, kId, [&](RecordView& v) {
+        v.SetI64(offsetof(tSvcAddCash, Amount), -1234567);
+        v.SetI32(offsetof(tSvcAddCash, CurrencyId), 643);
+        v.SetDouble(offsetof(tSvcAddCash, Time), now);
     });
     EXPECT_TRUE(test::SameRecord(LastRecord(tar::kOpAddCash), expected));
 

@@ -287,7 +287,7 @@ TEST_F(FieldHandlersTest, TheCodeIsLookedUpAfterTheHostsPrefixAndReportedWithAnE
         ASSERT_EQ(tariff.RequestsOf(tar::kOpFindDestinations).size(), 1u);
         std::vector<uint8_t> record = tariff.Requests()[0].Record;
         RecordView sent(record.data(), uint32_t(record.size()));
-        EXPECT_EQ(sent.CharArray(dir::find_destination::kKey, dir::find_destination::kKeySize),
+        EXPECT_EQ(sent.CharArray(offsetof(tSvcFindDestination, Key), sizeof(tSvcFindDestination::Key)),
                   std::string("0") + c.code);
         EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(blank->DestPlace, c.place);
@@ -306,22 +306,22 @@ class CallBTest : public FieldHandlersTest {
 protected:
     CallBTest() {
         host.On(VX_REQ_IS_INCOMING_CALL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, incoming ? 1 : 0);
+            rec->SetI32(offsetof(tReqValue, Value), incoming ? 1 : 0);
             return true;
         });
         host.On(VX_REQ_GET_CALL_DIAL_ADDRESS, [this](vx_handle_t, RecordView* rec, int32_t*) {
             tDialAddress a;
             a.SetServicePhone(servicePhone);
-            rec->SetByte(9, 0);
-            for (uint32_t i = 0; i < tDialAddress::kSize; ++i) rec->SetByte(10 + i, a.Bytes()[i]);
+            rec->SetByte(offsetof(tReqDialAddress, Flag), 0);
+            for (uint32_t i = 0; i < sizeof(::tDialAddressEntry); ++i) rec->SetByte(offsetof(tReqDialAddress, Entry) + i, a.Bytes()[i]);
             return true;
         });
         host.On(VX_REQ_GET_CALL_CHANNEL, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetI32(9, channel);
+            rec->SetI32(offsetof(tReqValue, Value), channel);
             return true;
         });
         host.On(VX_REQ_GET_CHANNEL_TEXT, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            rec->SetCharArray(21, 128, line);
+            rec->SetCharArray(offsetof(tReqChannelText, Text), 128, line);
             return true;
         });
         tariff.AnswerDestinations({{"8495", Cp("Москва"_cp), {}}});
@@ -372,10 +372,10 @@ TEST_F(CallBTest, ADiallingCallBIsDroppedWhenThePlaceChanges) {
         auto sent = host.RequestsWithCode(VX_REQ_SET_CALL_DIAL_ADDRESS);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Handle, kCallBHost);
-        tDialAddress entry = tDialAddress::FromBytes({sent[0].Record.data() + 10, tDialAddress::kSize});
+        tDialAddress entry = tDialAddress::FromBytes({sent[0].Record.data() + offsetof(tReqDialAddress, Entry), sizeof(::tDialAddressEntry)});
         EXPECT_EQ(entry.Number(), "84951234567");
         ASSERT_EQ(Count(VX_REQ_SET_CALL_VALUE_18), 1u);
-        EXPECT_EQ(host.RequestsWithCode(VX_REQ_SET_CALL_VALUE_18)[0].Record[9], 0);
+        EXPECT_EQ(host.RequestsWithCode(VX_REQ_SET_CALL_VALUE_18)[0].Record[offsetof(tReqValue, Value)], 0);
     }
 }
 
@@ -408,9 +408,9 @@ protected:
             namespace ss = dir::search_subscribers;
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 RecordView slot = SlotView(rec, ss::kSlots, int32_t(i));
-                slot.SetCharArray(ss::kSlotName, 101, rows[i][1]);
-                slot.SetCharArray(ss::kSlotPhone, 65, rows[i][0]);
-                slot.SetCharArray(ss::kSlotStreet, 101, rows[i][2]);
+                slot.SetCharArray(offsetof(tSvcSubscriber, Name), 101, rows[i][1]);
+                slot.SetCharArray(offsetof(tSvcSubscriber, Phone), 65, rows[i][0]);
+                slot.SetCharArray(offsetof(tSvcSubscriber, Street), 101, rows[i][2]);
             }
             rec.SetI32(ss::kSlots.CountOff, int32_t(rows.size()));
             return FakeTariff::Reply{};

@@ -362,7 +362,7 @@ TEST_F(OrderWindowTest, WhichFieldsTheOperatorMayChange) {
     tRMTConn conn(0x7300);
     tRMTCall callB(0x7400);
     host.On(VX_REQ_GET_CONNECTION_STATE, [](vx_handle_t, RecordView* rec, int32_t*) {
-        rec->SetI32(9, 1);  // the talk runs
+        rec->SetI32(offsetof(tReqValue, Value), 1);  // the talk runs
         return true;
     });
     struct Case {

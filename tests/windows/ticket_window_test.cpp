@@ -248,8 +248,8 @@ protected:
     void ShowAuthorizedTicket() {
         tariff.On(tar::kOpListSalePlaces, [](RecordView& rec) {
             RecordView entry = SlotView(rec, tar::sale_places::kSlots, 0);
-            entry.SetI32(tar::sale_places::kId, 42);
-            entry.SetCharArray(tar::sale_places::kName, tar::sale_places::kNameSize, "PLACE");
+            entry.SetI32(offsetof(tSvcSalePlace, Id), 42);
+            entry.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), "PLACE");
             rec.SetI32(tar::sale_places::kSlots.CountOff, 1);
             return test::FakeTariff::Reply{};
         });
@@ -288,7 +288,7 @@ TEST_F(TicketMoneyTest, AddMoneyAsksForWhatIsStillNeededAndTheAnswerReachesTheTa
     auto sent = tariff.RequestsOf(tar::kOpAddCash);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(RecordView(const_cast<uint8_t*>(sent[0].Record.data()), uint32_t(sent[0].Record.size()))
-                  .I64(tar::add_cash::kAmount),
+                  .I64(offsetof(tSvcAddCash, Amount)),
               75000);
 }
 

@@ -86,9 +86,9 @@ class WindowTest : public OrderHostTest {
 protected:
     WindowTest() {
         host.On(VX_REQ_KEY_PRESSED, [this](vx_handle_t, RecordView* rec, int32_t*) {
-            keysOffered.push_back(rec->U16(9));
-            if (replaceKey) rec->SetU16(9, uint16_t(replaceKey));
-            rec->SetByte(15, consumeKeys ? 1 : 0);
+            keysOffered.push_back(rec->U16(offsetof(tReqKeyPressed, Key)));
+            if (replaceKey) rec->SetU16(offsetof(tReqKeyPressed, Key), uint16_t(replaceKey));
+            rec->SetByte(offsetof(tReqKeyPressed, Handled), consumeKeys ? 1 : 0);
             return true;
         });
         window = dynamic_cast<TfmTicketMTF*>(PluginInfo().Window.get());

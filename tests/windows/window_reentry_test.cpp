@@ -47,7 +47,7 @@ protected:
         test::ReentrantHost::Finalize(&code);
     }
     bool Show(vx_handle_t blank) {
-        auto rec = test::MakeRecord(13);
+        auto rec = test::MakeRecord(sizeof(tMsgValue));
         int32_t code = 0;
         return test::ReentrantHost::ProcessMessage(blank, VX_MSG_BLANK_SHOW_IN_WINDOW, rec.data(), &code) != 0;
     }

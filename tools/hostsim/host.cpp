@@ -17,33 +17,11 @@ namespace {
 Host* g_host = nullptr;
 
 // Record forms shared by many requests.
-constexpr uint32_t kValue = offsetof(tReqValue, Value);  // int-out, int-in, byte-out, handle-out, time-out
-constexpr uint32_t kIntRecord = sizeof(tReqValue);
-constexpr uint32_t kTimeRecord = sizeof(tReqTime);
-constexpr uint32_t kTextOutRecord = sizeof(tReqText), kTextOutCapacity = offsetof(tReqText, Capacity), kTextOutText = offsetof(tReqText, Text), kTextOutMax = sizeof(tReqText::Text) - 1;
+constexpr uint32_t kTextOutMax = sizeof(tReqText::Text) - 1;
 
 // Request-specific offsets.
-namespace key_pressed { constexpr uint32_t kSize = sizeof(tReqKeyPressed), kHandled = offsetof(tReqKeyPressed, Handled); }
-namespace channel_text { constexpr uint32_t kSize = offsetof(tReqChannelText, Text), kChannel = offsetof(tReqChannelText, Channel), kKind = offsetof(tReqChannelText, Kind), kCapacity = offsetof(tReqChannelText, Capacity), kText = offsetof(tReqChannelText, Text); }
-namespace setting { constexpr uint32_t kSize = sizeof(tReqSetting), kNumber = offsetof(tReqSetting, Number), kCapacity = offsetof(tReqSetting, AnswerSize), kAnswer = offsetof(tReqSetting, Value); }
-namespace print { constexpr uint32_t kSize = sizeof(tReqBlankValue), kValue = offsetof(tReqBlankValue, Value); }
-namespace close_ticket {
-constexpr uint32_t kSize = sizeof(tReqCloseTicket), kOperation = offsetof(tReqCloseTicket, Operation), kBlockSize = offsetof(tReqCloseTicket, BlockLength), kBlockOffset = offsetof(tReqCloseTicket, BlockOffset), kNumber = offsetof(tCloseTicketBlock, Number), kSaleDate = offsetof(tCloseTicketBlock, SaleDate), kPlace = offsetof(tCloseTicketBlock, SalePlaceId);
-}
-namespace number_code { constexpr uint32_t kSize = sizeof(tReqNumberCode), kText = offsetof(tReqNumberCode, Number), kAnswer = offsetof(tReqNumberCode, Code); }
-namespace service { constexpr uint32_t kSize = offsetof(tReqService, Record), kLength = offsetof(tReqService, Length), kInner = offsetof(tReqService, Record); }
-namespace error_text { constexpr uint32_t kSize = sizeof(tReqErrorText), kCode = offsetof(tReqErrorText, ErrorCode), kText = offsetof(tReqErrorText, Text); }
-namespace load_blank { constexpr uint32_t kSize = sizeof(tReqLoadBlank), kLength = offsetof(tReqLoadBlank, Length), kText = offsetof(tReqLoadBlank, Text), kCapacity = sizeof(tReqLoadBlank::Text); }
-namespace show_message { constexpr uint32_t kSize = sizeof(tReqShowMessage), kText = offsetof(tReqShowMessage, Text); }
-namespace party_call { constexpr uint32_t kSize = sizeof(tReqPartyCall), kLetter = offsetof(tReqPartyCall, Letter), kCall = offsetof(tReqPartyCall, Call); }
-namespace number_a { constexpr uint32_t kSize = sizeof(tReqNumberA), kText = offsetof(tReqNumberA, Text); }
-namespace service_id { constexpr uint32_t kSize = sizeof(tReqServiceId), kLow = offsetof(tReqServiceId, Low), kHigh = offsetof(tReqServiceId, High); }
-namespace attach_call { constexpr uint32_t kSize = sizeof(tReqPartyCall), kLetter = offsetof(tReqPartyCall, Letter), kCall = offsetof(tReqPartyCall, Call); }
-namespace dial_address { constexpr uint32_t kSize = sizeof(tReqDialAddress), kAbsent = offsetof(tReqDialAddress, Flag), kEntry = offsetof(tReqDialAddress, Entry), kNumber = offsetof(tDialAddressEntry, Number), kName = offsetof(tDialAddressEntry, Name); }
-namespace connection_data { constexpr uint32_t kSize = sizeof(tReqConnectionData), kNumber2 = offsetof(tReqConnectionData, Number2), kNumber = offsetof(tReqConnectionData, Number), kTime = offsetof(tReqConnectionData, Time); }
 // The record says 14 bytes, but the plug-in sends it in a larger buffer
 // whose bytes from +13 on the capacity at +9 gives.
-namespace call_info { constexpr uint32_t kSize = offsetof(tReqCallInfo, Text), kLength = offsetof(tReqCallInfo, Length), kText = offsetof(tReqCallInfo, Text), kMaxCapacity = sizeof(tReqCallInfo::Text); }
 
 struct RequestInfo {
     const char* name;
@@ -124,9 +102,9 @@ const std::map<int32_t, RequestInfo>& Catalogue() {
 
 // Writes a text-out answer: at most the capacity the record offers.
 void TextOut(Record r, const std::string& text) {
-    r.Need(kTextOutRecord);
-    uint32_t capacity = std::min<uint32_t>(r.U32(kTextOutCapacity), kTextOutMax);
-    r.SetCharArray(kTextOutText, capacity + 1, text);
+    r.Need(sizeof(tReqText));
+    uint32_t capacity = std::min<uint32_t>(r.U32(offsetof(tReqText, Capacity)), kTextOutMax);
+    r.SetCharArray(offsetof(tReqText, Text), capacity + 1, text);
 }
 
 std::string PartyText(char party) { return party == 'A' || party == 'B' ? std::string(1, party) : std::string("?"); }
@@ -178,9 +156,9 @@ bool Host::Answer(int32_t, uint32_t handle, int32_t requestCode, void* rec, int3
     if (code != nullptr) *code = reply.code;
     if (rec != nullptr) {
         Record r = Record::OfRecord(rec);
-        if (r.Size() >= kHeaderSize) {
-            r.SetI32(kHeaderCode, reply.code);
-            r.SetByte(kHeaderSuccess, reply.ok ? 1 : 0);
+        if (r.Size() >= sizeof(tMsgHeader)) {
+            r.SetI32(offsetof(tMsgHeader, Code), reply.code);
+            r.SetByte(offsetof(tMsgHeader, Success), reply.ok ? 1 : 0);
         }
     }
     return reply.ok;
@@ -218,56 +196,53 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
     switch (requestCode) {
         case VX_REQ_KEY_PRESSED: {
             Record r = Record::OfRecord(rec);
-            r.Need(key_pressed::kSize);
-            r.SetByte(key_pressed::kHandled, 0);
+            r.Need(sizeof(tReqKeyPressed));
+            r.SetByte(offsetof(tReqKeyPressed, Handled), 0);
             return {};
         }
         case VX_REQ_IS_HOST_BUSY: {
             Record r = Record::OfRecord(rec);
-            r.Need(kIntRecord);
-            r.SetI32(kValue, busy_ ? 1 : 0);
+            r.Need(sizeof(tReqValue));
+            r.SetI32(offsetof(tReqValue, Value), busy_ ? 1 : 0);
             // Shown once the scenario chose the answer.
             if (!busyChosen_) return {};
             return {true, 0, std::string("is the host busy: ") + (busy_ ? "yes" : "no")};
         }
         case VX_REQ_GET_CURRENT_SESSION: {
             Record r = Record::OfRecord(rec);
-            r.Need(kIntRecord);
+            r.Need(sizeof(tReqValue));
             Session* s = switch_.Current();
             if (s == nullptr) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
-            r.SetU32(kValue, s->handle);
+            r.SetU32(offsetof(tReqValue, Value), s->handle);
             return {};
         }
         case VX_REQ_GET_CHANNEL_TEXT: {
-            using namespace channel_text;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            const Channel* c = data_.ChannelByNumber(r.I32(kChannel));
-            const int32_t kind = r.I32(kKind);
+            r.Need(offsetof(tReqChannelText, Text));
+            const Channel* c = data_.ChannelByNumber(r.I32(offsetof(tReqChannelText, Channel)));
+            const int32_t kind = r.I32(offsetof(tReqChannelText, Kind));
             if (c == nullptr || (kind != 2 && kind != 3)) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
-            uint32_t capacity = std::min<uint32_t>(r.U32(kCapacity), r.Size() - kText - 1);
-            r.SetCharArray(kText, capacity + 1, kind == 2 ? c->type : c->direction);
+            uint32_t capacity = std::min<uint32_t>(r.U32(offsetof(tReqChannelText, Capacity)), r.Size() - offsetof(tReqChannelText, Text) - 1);
+            r.SetCharArray(offsetof(tReqChannelText, Text), capacity + 1, kind == 2 ? c->type : c->direction);
             return {};
         }
         case VX_REQ_GET_HOST_SETTING: return HostSetting(rec);
         case VX_REQ_WINDOW_SHOWN: return {true, 0, "the window is shown"};
         case VX_REQ_WINDOW_HIDDEN: return {true, 0, "the window is hidden"};
         case VX_REQ_CLOSE_TICKET: {
-            using namespace close_ticket;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            std::string operation = r.CharArray(kOperation, sizeof(tReqCloseTicket::Operation));
+            r.Need(sizeof(tReqCloseTicket));
+            std::string operation = r.CharArray(offsetof(tReqCloseTicket, Operation), sizeof(tReqCloseTicket::Operation));
             if (operation != "CloseTicket")
                 return {false, VX_CODE_UNKNOWN_FUNCTION, "external operation \"" + operation + "\": unknown"};
-            Record block = r.Sub(r.U32(kBlockOffset), r.U32(kBlockSize));
+            Record block = r.Sub(r.U32(offsetof(tReqCloseTicket, BlockOffset)), r.U32(offsetof(tReqCloseTicket, BlockLength)));
             return {true, 0,
-                    tariff_.CloseTicket(block.I32(kNumber), block.Double(kSaleDate), block.I32(kPlace))};
+                    tariff_.CloseTicket(block.I32(offsetof(tCloseTicketBlock, Number)), block.Double(offsetof(tCloseTicketBlock, SaleDate)), block.I32(offsetof(tCloseTicketBlock, SalePlaceId)))};
         }
         case VX_REQ_GET_NUMBER_CODE: {
-            using namespace number_code;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            r.SetI32(kAnswer, directory_.NumberCode(r.CharArray(kText, sizeof(tReqNumberCode::Number))));
+            r.Need(sizeof(tReqNumberCode));
+            r.SetI32(offsetof(tReqNumberCode, Code), directory_.NumberCode(r.CharArray(offsetof(tReqNumberCode, Number), sizeof(tReqNumberCode::Number))));
             return {};
         }
         case VX_REQ_SERVICE_OPERATION: return Service(rec);
@@ -277,52 +252,49 @@ Host::Reply Host::AboutNothing(int32_t requestCode, void* rec) {
 }
 
 Host::Reply Host::HostSetting(void* rec) {
-    using namespace setting;
     Record r = Record::OfRecord(rec);
-    r.Need(kSize);
-    const int32_t number = r.I32(kNumber);
-    const uint32_t capacity = r.U32(kCapacity);
+    r.Need(sizeof(tReqSetting));
+    const int32_t number = r.I32(offsetof(tReqSetting, Number));
+    const uint32_t capacity = r.U32(offsetof(tReqSetting, AnswerSize));
     // The number form names the 4 bytes of its answer; the text form its capacity.
-    if (r.Size() == kSize && capacity == 4) {
+    if (r.Size() == sizeof(tReqSetting) && capacity == 4) {
         auto v = data_.IntSetting(number);
         if (!v) return {false, VX_CODE_PROPERTY_NOT_HANDLED, ""};
-        r.SetI32(kAnswer, *v);
+        r.SetI32(offsetof(tReqSetting, Value), *v);
         return {};
     }
     auto v = data_.TextSetting(number);
     if (!v) return {false, VX_CODE_PROPERTY_NOT_HANDLED, ""};
-    r.SetCharArray(kAnswer, std::min<uint32_t>(capacity, r.Size() - kAnswer - 1) + 1, *v);
+    r.SetCharArray(offsetof(tReqSetting, Value), std::min<uint32_t>(capacity, r.Size() - offsetof(tReqSetting, Value) - 1) + 1, *v);
     return {};
 }
 
 Host::Reply Host::Service(void* rec) {
-    using namespace service;
     Record r = Record::OfRecord(rec);
-    r.Need(kSize);
-    const uint32_t length = r.U32(kLength);
-    Record inner = r.Sub(kInner, std::min<uint32_t>(length, r.Size() - kInner));
-    inner.Need(svc::kHeaderSize);
+    r.Need(offsetof(tReqService, Record));
+    const uint32_t length = r.U32(offsetof(tReqService, Length));
+    Record inner = r.Sub(offsetof(tReqService, Record), std::min<uint32_t>(length, r.Size() - offsetof(tReqService, Record)));
+    inner.Need(sizeof(tSvcHeader));
     std::optional<std::string> what = tariff_.Serve(inner);
     if (!what) what = directory_.Serve(inner);
     if (!what) {
-        inner.SetI32(svc::kErrorCode, svc::kUnknownOperation);
-        inner.SetI32(svc::kResult, svc::kFailed);
-        what = "operation " + std::to_string(inner.I32(svc::kOperation)) + ": unknown";
+        inner.SetI32(offsetof(tSvcHeader, ErrorCode), svc::kUnknownOperation);
+        inner.SetI32(offsetof(tSvcHeader, Result), svc::kFailed);
+        what = "operation " + std::to_string(inner.I32(offsetof(tSvcHeader, Operation))) + ": unknown";
     }
     if (out_.Tracing())
-        out_.Trace("service operation " + std::to_string(inner.I32(svc::kOperation)) + ", inner record of " +
-                   std::to_string(inner.Size()) + " bytes, result " + std::to_string(inner.I32(svc::kResult)));
+        out_.Trace("service operation " + std::to_string(inner.I32(offsetof(tSvcHeader, Operation))) + ", inner record of " +
+                   std::to_string(inner.Size()) + " bytes, result " + std::to_string(inner.I32(offsetof(tSvcHeader, Result))));
     return {true, 0, *what};
 }
 
 Host::Reply Host::ServiceErrorText(void* rec) {
-    using namespace error_text;
     Record r = Record::OfRecord(rec);
-    r.Need(kSize);
-    const int32_t code = r.I32(kCode);
+    r.Need(sizeof(tReqErrorText));
+    const int32_t code = r.I32(offsetof(tReqErrorText, ErrorCode));
     std::string text = tariff_.ErrorText(code);
     if (text.empty()) text = std::string("Ошибка тарификации "_cp) + ErrorCodeText(code);
-    r.SetCharArray(kText, sizeof(tReqErrorText::Text), text);
+    r.SetCharArray(offsetof(tReqErrorText, Text), sizeof(tReqErrorText::Text), text);
     // Asked after every charge the plug-in closes, also when it closed
     // without an error.
     return {true, 0, "error text of " + ErrorCodeText(code) + ": " + text + (code == 0 ? " (no error: asked anyway)" : "")};
@@ -331,14 +303,14 @@ Host::Reply Host::ServiceErrorText(void* rec) {
 Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
     auto intOut = [&](int32_t v) {
         Record r = Record::OfRecord(rec);
-        r.Need(kIntRecord);
-        r.SetI32(kValue, v);
+        r.Need(sizeof(tReqValue));
+        r.SetI32(offsetof(tReqValue, Value), v);
         return Reply{};
     };
     auto timeOut = [&](vx::TDateTime t) {
         Record r = Record::OfRecord(rec);
-        r.Need(kTimeRecord);
-        r.SetDouble(kValue, t);
+        r.Need(sizeof(tReqTime));
+        r.SetDouble(offsetof(tReqValue, Value), t);
         return Reply{};
     };
     // A closed blank's text is fetched and kept once the plug-in returns.
@@ -353,13 +325,13 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
     switch (requestCode) {
         case VX_REQ_PRINT_BLANK: {
             Record r = Record::OfRecord(rec);
-            r.Need(print::kSize);
-            return {true, 0, "print " + b.name + ", type " + std::to_string(r.I32(print::kValue))};
+            r.Need(sizeof(tReqBlankValue));
+            return {true, 0, "print " + b.name + ", type " + std::to_string(r.I32(offsetof(tReqBlankValue, Value)))};
         }
         case VX_REQ_SEND_BLANK_VALUE: {
             Record r = Record::OfRecord(rec);
-            r.Need(print::kSize);
-            return {true, 0, "value " + std::to_string(r.I32(print::kValue)) + " from " + b.name};
+            r.Need(sizeof(tReqBlankValue));
+            return {true, 0, "value " + std::to_string(r.I32(offsetof(tReqBlankValue, Value))) + " from " + b.name};
         }
         case VX_REQ_QUERY_ORDER_NUMBER: return intOut(b.orderNumber);
         case VX_REQ_QUERY_CREATION_TIME: return timeOut(b.creationTime);
@@ -367,27 +339,25 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
             pending_.push_back({Deferred::Kind::SaveBlank, b.name, "", ' '});
             return {true, 0, "save " + b.name};
         case VX_REQ_LOAD_BLANK: {
-            using namespace load_blank;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
+            r.Need(sizeof(tReqLoadBlank));
             if (!b.hasText) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, "load " + b.name + ": no text kept"};
-            std::string text = b.text.substr(0, kCapacity);
-            r.SetI32(kLength, static_cast<int32_t>(text.size()));
-            r.SetBytes(kText, text);
+            std::string text = b.text.substr(0, sizeof(tReqLoadBlank::Text));
+            r.SetI32(offsetof(tReqLoadBlank, Length), static_cast<int32_t>(text.size()));
+            r.SetBytes(offsetof(tReqLoadBlank, Text), text);
             return {true, 0, "load " + b.name};
         }
         case VX_REQ_SHOW_MESSAGE: {
             Record r = Record::OfRecord(rec);
-            r.Need(show_message::kSize);
-            return {true, 0, "message to the operator: \"" + r.CharArray(show_message::kText, sizeof(tReqShowMessage::Text)) + "\""};
+            r.Need(sizeof(tReqShowMessage));
+            return {true, 0, "message to the operator: \"" + r.CharArray(offsetof(tReqShowMessage, Text), sizeof(tReqShowMessage::Text)) + "\""};
         }
         case VX_REQ_GET_PARTY_CALL: {
-            using namespace party_call;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            const char letter = static_cast<char>(r.Byte(kLetter));
+            r.Need(sizeof(tReqPartyCall));
+            const char letter = static_cast<char>(r.Byte(offsetof(tReqPartyCall, Letter)));
             Call* c = switch_.FindCall(letter == 'A' ? b.callA : letter == 'B' ? b.callB : std::string());
-            r.SetU32(kCall, c != nullptr && !c->released ? c->handle : 0);
+            r.SetU32(offsetof(tReqPartyCall, Call), c != nullptr && !c->released ? c->handle : 0);
             return {};
         }
         case VX_REQ_GET_BLANK_CONNECTION: {
@@ -399,10 +369,10 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
         case VX_REQ_POSTPONE_BLANK: return closeAs(1, "postponed");
         case VX_REQ_DUPLICATE_BLANK: {
             Record r = Record::OfRecord(rec);
-            r.Need(kIntRecord);
+            r.Need(sizeof(tReqValue));
             HostBlank* copy = duplicate ? duplicate(b) : nullptr;
             if (copy == nullptr) return {false, VX_CODE_ERROR, "duplicate " + b.name + ": no copy"};
-            r.SetU32(kValue, copy->pluginHandle);
+            r.SetU32(offsetof(tReqValue, Value), copy->pluginHandle);
             return {true, 0, "duplicate " + b.name + " as " + copy->name};
         }
         case VX_REQ_EXECUTE_BLANK: return {true, 0, "execute " + b.name};
@@ -410,18 +380,18 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
         case VX_REQ_QUERY_INPUT_ZONE: return intOut(data_.zone);
         case VX_REQ_QUERY_NUMBER_A: {
             Record r = Record::OfRecord(rec);
-            r.Need(number_a::kSize);
+            r.Need(sizeof(tReqNumberA));
             Call* a = switch_.FindCall(b.callA);
             if (a == nullptr || a->released) return {false, VX_CODE_OBJECT_NOT_AVAILABLE, ""};
-            r.SetCharArray(number_a::kText, sizeof(tReqNumberA::Text), a->incoming ? a->caller : a->number);
+            r.SetCharArray(offsetof(tReqNumberA, Text), sizeof(tReqNumberA::Text), a->incoming ? a->caller : a->number);
             return {};
         }
         case VX_REQ_QUERY_HOST_TIME: return timeOut(clock_.Now());
         case VX_REQ_QUERY_SERVICE_ID: {
             Record r = Record::OfRecord(rec);
-            r.Need(service_id::kSize);
-            r.SetI32(service_id::kLow, b.serviceLow);
-            r.SetI32(service_id::kHigh, b.serviceHigh);
+            r.Need(sizeof(tReqServiceId));
+            r.SetI32(offsetof(tReqServiceId, Low), b.serviceLow);
+            r.SetI32(offsetof(tReqServiceId, High), b.serviceHigh);
             return {};
         }
         default: return {false, VX_CODE_UNKNOWN_FUNCTION, RequestName(requestCode) + " about a blank: unknown"};
@@ -431,8 +401,8 @@ Host::Reply Host::AboutBlank(HostBlank& b, int32_t requestCode, void* rec) {
 Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
     auto handleOut = [&](uint32_t h) {
         Record r = Record::OfRecord(rec);
-        r.Need(kIntRecord);
-        r.SetU32(kValue, h);
+        r.Need(sizeof(tReqValue));
+        r.SetU32(offsetof(tReqValue, Value), h);
         return Reply{};
     };
     switch (requestCode) {
@@ -444,20 +414,19 @@ Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
         }
         case VX_REQ_HAND_OVER_CALL: {
             Record r = Record::OfRecord(rec);
-            r.Need(kIntRecord);
-            return {true, 0, "hand call " + switch_.NameOf(r.U32(kValue)) + " over to session " + s.name};
+            r.Need(sizeof(tReqValue));
+            return {true, 0, "hand call " + switch_.NameOf(r.U32(offsetof(tReqValue, Value))) + " over to session " + s.name};
         }
         case VX_REQ_SESSION_BEGIN:
         case VX_REQ_SESSION_END: return {};
         case VX_REQ_RETURN_TO_QUEUE: return {true, 0, "put " + s.blank + " back into the queue of " + s.name};
         case VX_REQ_ATTACH_CALL: {
-            using namespace attach_call;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            const char letter = static_cast<char>(r.Byte(kLetter));
-            Call* c = switch_.CallByHandle(r.U32(kCall));
+            r.Need(sizeof(tReqPartyCall));
+            const char letter = static_cast<char>(r.Byte(offsetof(tReqPartyCall, Letter)));
+            Call* c = switch_.CallByHandle(r.U32(offsetof(tReqPartyCall, Call)));
             if (c == nullptr || s.blank.empty())
-                return {false, VX_CODE_OBJECT_NOT_AVAILABLE, "attach " + switch_.NameOf(r.U32(kCall)) + ": no call or no blank"};
+                return {false, VX_CODE_OBJECT_NOT_AVAILABLE, "attach " + switch_.NameOf(r.U32(offsetof(tReqPartyCall, Call))) + ": no call or no blank"};
             pending_.push_back({Deferred::Kind::AttachCall, s.blank, c->name, letter});
             return {true, 0, "attach call " + c->name + " as party " + PartyText(letter) + " to " + s.blank};
         }
@@ -469,20 +438,20 @@ Host::Reply Host::AboutSession(Session& s, int32_t requestCode, void* rec) {
 Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
     auto intOut = [&](int32_t v) {
         Record r = Record::OfRecord(rec);
-        r.Need(kIntRecord);
-        r.SetI32(kValue, v);
+        r.Need(sizeof(tReqValue));
+        r.SetI32(offsetof(tReqValue, Value), v);
         return Reply{};
     };
     auto byteOut = [&](uint8_t v) {
         Record r = Record::OfRecord(rec);
-        r.Need(kIntRecord);
-        r.SetByte(kValue, v);
+        r.Need(sizeof(tReqValue));
+        r.SetByte(offsetof(tReqValue, Value), v);
         return Reply{};
     };
     auto intIn = [&]() {
         Record r = Record::OfRecord(rec);
-        r.Need(kIntRecord);
-        return r.I32(kValue);
+        r.Need(sizeof(tReqValue));
+        return r.I32(offsetof(tReqValue, Value));
     };
     auto textOut = [&](const std::string& text) {
         TextOut(Record::OfRecord(rec), text);
@@ -496,8 +465,8 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
         case VX_REQ_GET_CALL_VALUE_0B: return intOut(c.value0B);
         case VX_REQ_GET_CALL_TIME: {
             Record r = Record::OfRecord(rec);
-            r.Need(kTimeRecord);
-            r.SetDouble(kValue, c.time);
+            r.Need(sizeof(tReqTime));
+            r.SetDouble(offsetof(tReqValue, Value), c.time);
             return {};
         }
         case VX_REQ_GET_CALL_CHANNEL: return intOut(c.channel);
@@ -507,25 +476,23 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
         case VX_REQ_GET_CALL_VALUE_13: return intOut(c.value13);
         case VX_REQ_SET_CALL_VALUE_14: c.value14 = intIn(); return {};
         case VX_REQ_GET_CALL_DIAL_ADDRESS: {
-            using namespace dial_address;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            r.SetByte(kAbsent, c.dialAddress.empty() ? 1 : 0);
-            if (!c.dialAddress.empty()) r.SetBytes(kEntry, c.dialAddress);
+            r.Need(sizeof(tReqDialAddress));
+            r.SetByte(offsetof(tReqDialAddress, Flag), c.dialAddress.empty() ? 1 : 0);
+            if (!c.dialAddress.empty()) r.SetBytes(offsetof(tReqDialAddress, Entry), c.dialAddress);
             return {};
         }
         case VX_REQ_SET_CALL_DIAL_ADDRESS: {
-            using namespace dial_address;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            if (r.Byte(kAbsent) != 0) {
+            r.Need(sizeof(tReqDialAddress));
+            if (r.Byte(offsetof(tReqDialAddress, Flag)) != 0) {
                 c.dialAddress.clear();
                 return {true, 0, "call " + c.name + ": no dial address"};
             }
-            c.dialAddress = r.CopyBytes(kEntry, kDialAddressSize);
-            Record entry = r.Sub(kEntry, kDialAddressSize);
-            c.number = entry.ShortString(kNumber, sizeof(tDialAddressEntry::Number) - 1);
-            std::string name = entry.ShortString(kName, sizeof(tDialAddressEntry::Name) - 1);
+            c.dialAddress = r.CopyBytes(offsetof(tReqDialAddress, Entry), sizeof(tDialAddressEntry));
+            Record entry = r.Sub(offsetof(tReqDialAddress, Entry), sizeof(tDialAddressEntry));
+            c.number = entry.ShortString(offsetof(tDialAddressEntry, Number), sizeof(tDialAddressEntry::Number) - 1);
+            std::string name = entry.ShortString(offsetof(tDialAddressEntry, Name), sizeof(tDialAddressEntry::Name) - 1);
             return {true, 0, "call " + c.name + " dials " + c.number + (name.empty() ? "" : " (" + name + ")")};
         }
         case VX_REQ_SET_CALL_VALUE_18: c.value18 = static_cast<uint8_t>(intIn()); return {};
@@ -544,23 +511,21 @@ Host::Reply Host::AboutCall(Call& c, int32_t requestCode, void* rec) {
         case VX_REQ_GET_CALL_VALUE_23: return intOut(c.value23);
         case VX_REQ_GET_CALL_CALLER_NUMBER: return textOut(c.caller);
         case VX_REQ_GET_CALL_CONNECTION_DATA: {
-            using namespace connection_data;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            r.SetI32(kNumber2, c.channel);
-            r.SetI32(kNumber, c.channel);
-            r.SetDouble(kTime, c.answerTime);
+            r.Need(sizeof(tReqConnectionData));
+            r.SetI32(offsetof(tReqConnectionData, Number2), c.channel);
+            r.SetI32(offsetof(tReqConnectionData, Number), c.channel);
+            r.SetDouble(offsetof(tReqConnectionData, Time), c.answerTime);
             return {};
         }
         case VX_REQ_GET_CALL_INFO: {
-            using namespace call_info;
             Record r = Record::OfRecord(rec);
-            r.Need(kSize);
-            uint32_t capacity = std::min<uint32_t>(r.U32(kLength), kMaxCapacity);
-            r = Record(r.Data(), kText + capacity);
+            r.Need(offsetof(tReqCallInfo, Text));
+            uint32_t capacity = std::min<uint32_t>(r.U32(offsetof(tReqCallInfo, Length)), sizeof(tReqCallInfo::Text));
+            r = Record(r.Data(), offsetof(tReqCallInfo, Text) + capacity);
             std::string text = c.info.substr(0, capacity);
-            r.SetI32(kLength, static_cast<int32_t>(text.size()));
-            r.SetBytes(kText, text);
+            r.SetI32(offsetof(tReqCallInfo, Length), static_cast<int32_t>(text.size()));
+            r.SetBytes(offsetof(tReqCallInfo, Text), text);
             return {};
         }
         default: return {false, VX_CODE_UNKNOWN_FUNCTION, RequestName(requestCode) + " about a call: unknown"};
@@ -571,14 +536,14 @@ Host::Reply Host::AboutConnection(Connection& c, int32_t requestCode, void* rec)
     switch (requestCode) {
         case VX_REQ_GET_CONNECTION_STATE: {
             Record r = Record::OfRecord(rec);
-            r.Need(kIntRecord);
-            r.SetI32(kValue, c.state);
+            r.Need(sizeof(tReqValue));
+            r.SetI32(offsetof(tReqValue, Value), c.state);
             return {};
         }
         case VX_REQ_WARN_TALK_LIMIT: {
             Record r = Record::OfRecord(rec);
-            r.Need(kIntRecord);
-            const int32_t warn = r.I32(kValue);
+            r.Need(sizeof(tReqValue));
+            const int32_t warn = r.I32(offsetof(tReqValue, Value));
             if (warn == c.warning) return {};
             c.warning = warn;
             return {true, 0, warn != 0 ? "the talk on " + c.name + " is near its limit" : "no talk-limit warning on " + c.name};

@@ -19,9 +19,4 @@ using RecordError = vx::RecordBoundsError;
 // A record the host builds to send: zero-filled, its Size field set.
 using RecordBuffer = vx::OutRecord;
 
-// Header fields of every record.
-inline constexpr uint32_t kHeaderSize = sizeof(tMsgHeader);
-inline constexpr uint32_t kHeaderCode = offsetof(tMsgHeader, Code);
-inline constexpr uint32_t kHeaderSuccess = offsetof(tMsgHeader, Success);
-
 }  // namespace hostsim

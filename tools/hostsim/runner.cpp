@@ -16,22 +16,10 @@ namespace hostsim {
 namespace {
 
 // Inbound message records, as the host fills them.
-namespace create_blank {
-constexpr uint32_t kSize = sizeof(tMsgCreateBlank), kHostHandle = offsetof(tMsgCreateBlank, HostHandle), kSession = offsetof(tMsgCreateBlank, SessionHandle), kServiceLow = offsetof(tMsgCreateBlank, ServiceIdLow), kServiceHigh = offsetof(tMsgCreateBlank, ServiceIdHigh), kLength = offsetof(tMsgCreateBlank, DataLength), kOffset = offsetof(tMsgCreateBlank, DataOffset), kBlankHandle = offsetof(tMsgCreateBlank, BlankHandle);
-}
-namespace int_record { constexpr uint32_t kSize = sizeof(tMsgValue), kValue = offsetof(tMsgValue, Value); }
-namespace save_text { constexpr uint32_t kProbe = sizeof(tMsgSaveText), kLength = offsetof(tMsgSaveText, Length), kText = offsetof(tMsgSaveText, Text); }
 namespace property {
-constexpr uint32_t kId = offsetof(tMsgProperty, PropertyId), kCapacity = offsetof(tMsgProperty, Length), kOffset = offsetof(tMsgProperty, ValueOffset), kValue = sizeof(tMsgProperty), kArea = 128;
+constexpr uint32_t kArea = 128;
 constexpr int32_t kTalkDuration = 4, kMaxDuration = 5, kNumberB = 11, kNumberA = 12, kTotalCost = 13, kStatus = 14;
 }  // namespace property
-namespace dial_list {
-constexpr uint32_t kSize = sizeof(tMsgDialAddresses), kLetter = offsetof(tMsgDialAddresses, Letter), kCount = offsetof(tMsgDialAddresses, Count), kEntries = offsetof(tMsgDialAddresses, Entries), kEntry = sizeof(tDialAddressEntry), kChannel = offsetof(tDialAddressEntry, Channel), kNumber = offsetof(tDialAddressEntry, Number), kCaption = offsetof(tDialAddressEntry, Caption), kName = offsetof(tDialAddressEntry, Name);
-}
-namespace talk_ended { constexpr uint32_t kSize = sizeof(tMsgTalkEnded), kKind = offsetof(tMsgTalkEnded, Kind), kCause = offsetof(tMsgTalkEnded, Cause); }
-namespace call_released { constexpr uint32_t kSize = sizeof(tMsgCallReleased), kCall = offsetof(tMsgCallReleased, Call), kCause = offsetof(tMsgCallReleased, Cause); }
-namespace describe { constexpr uint32_t kSize = sizeof(tMsgDescribe), kText = offsetof(tMsgDescribe, Text), kLength = offsetof(tMsgDescribe, DataLength), kOffset = offsetof(tMsgDescribe, DataOffset); }
-namespace show_text { constexpr uint32_t kSize = sizeof(tMsgShowText), kWindow = offsetof(tMsgShowText, Window), kLength = offsetof(tMsgShowText, DataLength), kOffset = offsetof(tMsgShowText, DataOffset); }
 
 constexpr int kMaxPending = 1000;
 
@@ -40,8 +28,8 @@ std::string YesNo(bool b) { return b ? "True" : "False"; }
 std::string Party(char p) { return std::string(1, p); }
 
 RecordBuffer IntRecord(int32_t value) {
-    RecordBuffer rec(int_record::kSize);
-    rec.View().SetI32(int_record::kValue, value);
+    RecordBuffer rec(sizeof(tMsgValue));
+    rec.View().SetI32(offsetof(tMsgValue, Value), value);
     return rec;
 }
 
@@ -76,11 +64,11 @@ Runner::Answer Runner::Send(uint32_t handle, uint32_t msg, RecordBuffer* rec, co
         a.ok = (result & 0xFF) != 0;
         a.code = code;
         std::string line = "= " + YesNo(a.ok) + ", code " + std::to_string(code);
-        if (rec != nullptr && rec->Size() >= kHeaderSize) {
+        if (rec != nullptr && rec->Size() >= sizeof(tMsgHeader)) {
             Record r = rec->View();
-            if (r.I32(kHeaderCode) != code || r.Byte(kHeaderSuccess) != (a.ok ? 1 : 0))
-                line += " (the record says code " + std::to_string(r.I32(kHeaderCode)) + ", success " +
-                        std::to_string(r.Byte(kHeaderSuccess)) + ")";
+            if (r.I32(offsetof(tMsgHeader, Code)) != code || r.Byte(offsetof(tMsgHeader, Success)) != (a.ok ? 1 : 0))
+                line += " (the record says code " + std::to_string(r.I32(offsetof(tMsgHeader, Code))) + ", success " +
+                        std::to_string(r.Byte(offsetof(tMsgHeader, Success))) + ")";
         }
         if (detail && rec != nullptr) {
             std::string more = detail(rec->View());
@@ -348,8 +336,8 @@ void Runner::Execute(const Command& c) {
         ActivateWindow(c);
     } else if (v == "progress") {
         HostBlank& b = Blank(c, c.args[0]);
-        RecordBuffer rec(int_record::kSize);
-        rec.View().SetByte(int_record::kValue, 1);
+        RecordBuffer rec(sizeof(tMsgValue));
+        rec.View().SetByte(offsetof(tMsgValue, Value), 1);
         Send(b.pluginHandle, VX_MSG_BLANK_TALK_PROGRESS, &rec, "a progress report of the talk of " + b.name + " (0x30026)");
     } else if (v == "end") {
         HostBlank& b = Blank(c, c.args[0]);
@@ -450,25 +438,24 @@ void Runner::CreateBlank(const Command& c) {
               std::to_string(b.serviceLow) + "/" + std::to_string(b.serviceHigh) +
               (sessionName.empty() ? "" : ", session " + sessionName));
 
-    using namespace create_blank;
-    RecordBuffer rec(kSize + static_cast<uint32_t>(text.size()));
+    RecordBuffer rec(sizeof(tMsgCreateBlank) + static_cast<uint32_t>(text.size()));
     Record r = rec.View();
-    r.SetU32(kHostHandle, b.hostHandle);
-    r.SetU32(kSession, SessionHandle(sessionName));
-    r.SetI32(kServiceLow, b.serviceLow);
-    r.SetI32(kServiceHigh, b.serviceHigh);
+    r.SetU32(offsetof(tMsgCreateBlank, HostHandle), b.hostHandle);
+    r.SetU32(offsetof(tMsgCreateBlank, SessionHandle), SessionHandle(sessionName));
+    r.SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), b.serviceLow);
+    r.SetI32(offsetof(tMsgCreateBlank, ServiceIdHigh), b.serviceHigh);
     if (!text.empty()) {
-        r.SetI32(kLength, static_cast<int32_t>(text.size()));
-        r.SetI32(kOffset, static_cast<int32_t>(kSize));
-        r.SetBytes(kSize, text);
+        r.SetI32(offsetof(tMsgCreateBlank, DataLength), static_cast<int32_t>(text.size()));
+        r.SetI32(offsetof(tMsgCreateBlank, DataOffset), static_cast<int32_t>(sizeof(tMsgCreateBlank)));
+        r.SetBytes(sizeof(tMsgCreateBlank), text);
     }
     const bool tracing = out_.Tracing();
     Answer a = Send(0, VX_MSG_CREATE_BLANK, &rec,
                     "create blank " + name + (source.empty() ? "" : " from " + source) + " (object message 2)",
                     [tracing](Record answer) {
-                        return tracing ? "blank handle " + std::to_string(answer.U32(kBlankHandle)) : std::string();
+                        return tracing ? "blank handle " + std::to_string(answer.U32(offsetof(tMsgCreateBlank, BlankHandle))) : std::string();
                     });
-    if (a.ok) b.pluginHandle = r.U32(kBlankHandle);
+    if (a.ok) b.pluginHandle = r.U32(offsetof(tMsgCreateBlank, BlankHandle));
 }
 
 void Runner::Show(const Command& c) {
@@ -477,7 +464,7 @@ void Runner::Show(const Command& c) {
     if (Session* s = host_.Objects().FindSession(b.session)) s->blank = b.name;
     Send(b.pluginHandle, VX_MSG_BLANK_SHOW_IN_WINDOW, &rec, "show " + b.name + " in the window (0x30028)",
          [this](Record r) {
-             windowHandle_ = r.U32(int_record::kValue);
+             windowHandle_ = r.U32(offsetof(tMsgValue, Value));
              return windowHandle_ != 0 ? "a window" : "no window";
          });
 }
@@ -523,22 +510,21 @@ void Runner::Detach(const Command& c) {
 }
 
 void Runner::Dial(const Command& c) {
-    using namespace dial_list;
     HostBlank& b = Blank(c, c.args[0]);
     const char letter = PartyLetter(c, c.args[1]);
-    RecordBuffer rec(kSize);
-    rec.View().SetByte(kLetter, static_cast<uint8_t>(letter));
+    RecordBuffer rec(sizeof(tMsgDialAddresses));
+    rec.View().SetByte(offsetof(tMsgDialAddresses, Letter), static_cast<uint8_t>(letter));
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_GET_DIAL_ADDRESSES, &rec,
                     "the dial addresses of party " + Party(letter) + " of " + b.name + " (0x3001F)",
-                    [](Record r) { return std::to_string(r.I32(kCount)) + " addresses"; });
+                    [](Record r) { return std::to_string(r.I32(offsetof(tMsgDialAddresses, Count))) + " addresses"; });
     Record r = rec.View();
-    const int32_t count = a.ok ? std::clamp(r.I32(kCount), 0, 11) : 0;
+    const int32_t count = a.ok ? std::clamp(r.I32(offsetof(tMsgDialAddresses, Count)), 0, 11) : 0;
     for (int32_t i = 0; i < count; ++i) {
-        Record e = r.Sub(kEntries + static_cast<uint32_t>(i) * kEntry, kEntry);
-        const std::string name = e.ShortString(kName, sizeof(tDialAddressEntry::Name) - 1);
+        Record e = r.Sub(offsetof(tMsgDialAddresses, Entries) + static_cast<uint32_t>(i) * sizeof(tDialAddressEntry), sizeof(tDialAddressEntry));
+        const std::string name = e.ShortString(offsetof(tDialAddressEntry, Name), sizeof(tDialAddressEntry::Name) - 1);
         out_.Line("address " + std::to_string(i + 1) + ": " +
-                  e.ShortString(kNumber, sizeof(tDialAddressEntry::Number) - 1) + ", \"" +
-                  e.ShortString(kCaption, sizeof(tDialAddressEntry::Caption) - 1) + "\", " +
+                  e.ShortString(offsetof(tDialAddressEntry, Number), sizeof(tDialAddressEntry::Number) - 1) + ", \"" +
+                  e.ShortString(offsetof(tDialAddressEntry, Caption), sizeof(tDialAddressEntry::Caption) - 1) + "\", " +
                   (name.empty() ? std::string("-") : name));
     }
     Call* call = host_.Objects().FindCall(letter == 'A' ? b.callA : b.callB);
@@ -547,10 +533,10 @@ void Runner::Dial(const Command& c) {
     } else if (count == 0) {
         out_.Line("switch: call " + call->name + " has nothing to dial");
     } else {
-        Record e = r.Sub(kEntries, kEntry);
-        e.SetI32(kChannel, call->channel);
-        call->dialAddress = e.CopyBytes(0, kEntry);
-        call->number = e.ShortString(kNumber, sizeof(tDialAddressEntry::Number) - 1);
+        Record e = r.Sub(offsetof(tMsgDialAddresses, Entries), sizeof(tDialAddressEntry));
+        e.SetI32(offsetof(tDialAddressEntry, Channel), call->channel);
+        call->dialAddress = e.CopyBytes(0, sizeof(tDialAddressEntry));
+        call->number = e.ShortString(offsetof(tDialAddressEntry, Number), sizeof(tDialAddressEntry::Number) - 1);
         out_.Line("switch: call " + call->name + " dials " + call->number);
     }
 }
@@ -563,8 +549,8 @@ void Runner::AnswerCall(const Command& c) {
     out_.Line("switch: call " + call.name + " is answered");
     RecordBuffer rec = IntRecord(static_cast<int32_t>(call.handle));
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_CALL_ANSWERED, &rec, "call " + call.name + " answered (0x3001E)",
-                    [](Record r) { return r.I32(int_record::kValue) != 0 ? "accepted" : "not accepted"; });
-    call.accepted = a.ok && rec.View().I32(int_record::kValue) != 0;
+                    [](Record r) { return r.I32(offsetof(tMsgValue, Value)) != 0 ? "accepted" : "not accepted"; });
+    call.accepted = a.ok && rec.View().I32(offsetof(tMsgValue, Value)) != 0;
 }
 
 void Runner::Hangup(const Command& c) {
@@ -610,10 +596,10 @@ void Runner::StartTalk(const Command& c) {
         out_.Line("switch: the talk of " + b.name + " does not start: its parties are not connected");
         return;
     }
-    RecordBuffer ask(int_record::kSize);
+    RecordBuffer ask(sizeof(tMsgValue));
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_CAN_START_TALK, &ask, "may the talk of " + b.name + " start (0x30024)",
-                    [](Record r) { return r.I32(int_record::kValue) != 0 ? "yes" : "no"; });
-    if (!a.ok || ask.View().I32(int_record::kValue) == 0) {
+                    [](Record r) { return r.I32(offsetof(tMsgValue, Value)) != 0 ? "yes" : "no"; });
+    if (!a.ok || ask.View().I32(offsetof(tMsgValue, Value)) == 0) {
         out_.Line("switch: the talk of " + b.name + " does not start");
         return;
     }
@@ -658,15 +644,15 @@ void Runner::TickMessages() {
                 header += ", talk " + std::to_string(b.talkSeconds) + " s";
                 out_.SetHeader(header);
                 using namespace property;
-                RecordBuffer set(kValue + 4);
+                RecordBuffer set(sizeof(tMsgProperty) + 4);
                 Record r = set.View();
-                r.SetI32(kId, kTalkDuration);
-                r.SetI32(kCapacity, 4);
-                r.SetI32(kOffset, static_cast<int32_t>(kValue));
-                r.SetI32(kValue, b.talkSeconds);
+                r.SetI32(offsetof(tMsgProperty, PropertyId), kTalkDuration);
+                r.SetI32(offsetof(tMsgProperty, Length), 4);
+                r.SetI32(offsetof(tMsgProperty, ValueOffset), static_cast<int32_t>(sizeof(tMsgProperty)));
+                r.SetI32(sizeof(tMsgProperty), b.talkSeconds);
                 SendQuiet(b.pluginHandle, VX_MSG_BLANK_SET_PROPERTY, &set, "talk seconds (0x30003, property 4)");
                 SendQuiet(b.pluginHandle, VX_MSG_BLANK_TICK, nullptr, "Tick (0x30016)");
-                RecordBuffer check(int_record::kSize);
+                RecordBuffer check(sizeof(tMsgValue));
                 SendQuiet(b.pluginHandle, VX_MSG_BLANK_CHECK_TALK_LIMIT, &check, "check the talk limit (0x30022)");
             } else {
                 out_.SetHeader(header);
@@ -685,13 +671,12 @@ void Runner::EndTick() {
 }
 
 void Runner::EndTalk(HostBlank& b, int32_t kind, int32_t cause, const std::string& why) {
-    using namespace talk_ended;
     out_.Line(why);
     b.talkRunning = false;
     if (Connection* k = host_.Objects().FindConnection(b.connection)) k->state = 0;
-    RecordBuffer rec(kSize);
-    rec.View().SetI32(kKind, kind);
-    rec.View().SetByte(kCause, static_cast<uint8_t>(cause));
+    RecordBuffer rec(sizeof(tMsgTalkEnded));
+    rec.View().SetI32(offsetof(tMsgTalkEnded, Kind), kind);
+    rec.View().SetByte(offsetof(tMsgTalkEnded, Cause), static_cast<uint8_t>(cause));
     Send(b.pluginHandle, VX_MSG_BLANK_TALK_ENDED, &rec,
          "the talk of " + b.name + " ended after " + std::to_string(b.talkSeconds) + " s, kind " +
              std::to_string(kind) + ", cause " + std::to_string(cause) + " (0x30027)");
@@ -703,11 +688,11 @@ void Runner::Status(const Command& c) {
     std::vector<int32_t> failed;
     std::deque<RecordBuffer> keep;
     auto get = [&](int32_t id) -> std::optional<Record> {
-        keep.emplace_back(kValue + kArea);
+        keep.emplace_back(sizeof(tMsgProperty) + kArea);
         Record r = keep.back().View();
-        r.SetI32(kId, id);
-        r.SetI32(kCapacity, static_cast<int32_t>(kArea));
-        r.SetI32(kOffset, static_cast<int32_t>(kValue));
+        r.SetI32(offsetof(tMsgProperty, PropertyId), id);
+        r.SetI32(offsetof(tMsgProperty, Length), static_cast<int32_t>(kArea));
+        r.SetI32(offsetof(tMsgProperty, ValueOffset), static_cast<int32_t>(sizeof(tMsgProperty)));
         int32_t code = -1;
         ++sendDepth_;
         vx_bool_t ok = plugin_.ProcessMessage(b.pluginHandle, VX_MSG_BLANK_GET_PROPERTY, r.Data(), &code);
@@ -723,19 +708,19 @@ void Runner::Status(const Command& c) {
     Nested nested(out_);
     auto intProp = [&](int32_t id, const char* unit) {
         auto r = get(id);
-        return r ? std::to_string(r->I32(kValue)) + unit : std::string("?");
+        return r ? std::to_string(r->I32(sizeof(tMsgProperty))) + unit : std::string("?");
     };
     auto textProp = [&](int32_t id) {
         auto r = get(id);
         if (!r) return std::string("?");
-        std::string t = r->CharArray(kValue, kArea);
+        std::string t = r->CharArray(sizeof(tMsgProperty), kArea);
         return t.empty() ? std::string("-") : t;
     };
     std::string status = intProp(kStatus, "");
     std::string talk = intProp(kTalkDuration, " s");
     std::string max = intProp(kMaxDuration, " s");
     auto costRec = get(kTotalCost);
-    std::string cost = costRec ? MoneyText(std::llround(costRec->Double(kValue) * 10000.0)) : std::string("?");
+    std::string cost = costRec ? MoneyText(std::llround(costRec->Double(sizeof(tMsgProperty)) * 10000.0)) : std::string("?");
     std::string a = textProp(kNumberA);
     std::string bnum = textProp(kNumberB);
     std::string answer = "= status " + status + ", talk " + talk + ", max " + max + ", cost " + cost + ", A " + a +
@@ -751,29 +736,28 @@ void Runner::Status(const Command& c) {
 
 void Runner::CloseBlank(const Command& c, uint32_t canMsg, uint32_t doMsg, const char* what) {
     HostBlank& b = Blank(c, c.args[0]);
-    RecordBuffer ask(int_record::kSize);
+    RecordBuffer ask(sizeof(tMsgValue));
     Answer a = Send(b.pluginHandle, canMsg, &ask,
                     std::string("may ") + what + " " + b.name + " (" + CodeText(canMsg) + ")",
-                    [](Record r) { return r.I32(int_record::kValue) != 0 ? "yes" : "no"; });
-    if (!a.ok || ask.View().I32(int_record::kValue) == 0) {
+                    [](Record r) { return r.I32(offsetof(tMsgValue, Value)) != 0 ? "yes" : "no"; });
+    if (!a.ok || ask.View().I32(offsetof(tMsgValue, Value)) == 0) {
         out_.Line(std::string("host: does not ") + what + " " + b.name);
         return;
     }
-    RecordBuffer run(int_record::kSize);
+    RecordBuffer run(sizeof(tMsgValue));
     Send(b.pluginHandle, doMsg, &run, std::string(what) + " " + b.name + " (" + CodeText(doMsg) + ")",
-         [](Record r) { return r.I32(int_record::kValue) != 0 ? "done" : "refused"; });
+         [](Record r) { return r.I32(offsetof(tMsgValue, Value)) != 0 ? "done" : "refused"; });
 }
 
 bool Runner::FetchText(HostBlank& b) {
-    using namespace save_text;
-    RecordBuffer probe(kProbe);
+    RecordBuffer probe(sizeof(tMsgSaveText));
     Answer a = Send(b.pluginHandle, VX_MSG_BLANK_SAVE_TO_BUFFER, &probe, "the size of the text of " + b.name + " (0x30001)",
                     [](Record r) {
                         // The size alone is answered False, by the protocol.
-                        return std::to_string(r.I32(kLength)) + " bytes" +
-                               (r.Byte(kHeaderSuccess) == 0 && r.I32(kHeaderCode) == 0 ? " (only the size: False is right)" : "");
+                        return std::to_string(r.I32(offsetof(tMsgSaveText, Length))) + " bytes" +
+                               (r.Byte(offsetof(tMsgHeader, Success)) == 0 && r.I32(offsetof(tMsgHeader, Code)) == 0 ? " (only the size: False is right)" : "");
                     });
-    const int32_t length = probe.View().I32(kLength);
+    const int32_t length = probe.View().I32(offsetof(tMsgSaveText, Length));
     if (a.code != 0 || length <= 0) {
         if (a.ok) {
             b.text.clear();
@@ -782,13 +766,13 @@ bool Runner::FetchText(HostBlank& b) {
         }
         return false;
     }
-    RecordBuffer full(kText + static_cast<uint32_t>(length));
-    full.View().SetI32(kLength, length);
+    RecordBuffer full(offsetof(tMsgSaveText, Text) + static_cast<uint32_t>(length));
+    full.View().SetI32(offsetof(tMsgSaveText, Length), length);
     a = Send(b.pluginHandle, VX_MSG_BLANK_SAVE_TO_BUFFER, &full, "the text of " + b.name + " (0x30001)",
-             [](Record r) { return std::to_string(r.I32(kLength)) + " bytes"; });
+             [](Record r) { return std::to_string(r.I32(offsetof(tMsgSaveText, Length))) + " bytes"; });
     if (!a.ok) return false;
-    const int32_t got = std::clamp(full.View().I32(kLength), 0, length);
-    b.text = full.View().CopyBytes(kText, static_cast<uint32_t>(got));
+    const int32_t got = std::clamp(full.View().I32(offsetof(tMsgSaveText, Length)), 0, length);
+    b.text = full.View().CopyBytes(offsetof(tMsgSaveText, Text), static_cast<uint32_t>(got));
     b.hasText = true;
     return true;
 }
@@ -824,28 +808,26 @@ void Runner::Save(const Command& c) {
 }
 
 void Runner::Describe(const Command& c) {
-    using namespace describe;
     const std::string text = TextNamed(c, c.args[0]);
-    RecordBuffer rec(kSize + static_cast<uint32_t>(text.size()));
+    RecordBuffer rec(sizeof(tMsgDescribe) + static_cast<uint32_t>(text.size()));
     Record r = rec.View();
-    r.SetI32(kLength, static_cast<int32_t>(text.size()));
-    r.SetI32(kOffset, static_cast<int32_t>(kSize));
-    r.SetBytes(kSize, text);
+    r.SetI32(offsetof(tMsgDescribe, DataLength), static_cast<int32_t>(text.size()));
+    r.SetI32(offsetof(tMsgDescribe, DataOffset), static_cast<int32_t>(sizeof(tMsgDescribe)));
+    r.SetBytes(sizeof(tMsgDescribe), text);
     Answer a = Send(0, VX_MSG_WINDOW_DESCRIBE_DATA, &rec, "describe the text of " + c.args[0] + " (0x50004)");
-    if (a.ok) out_.Line("journal: " + r.CharArray(kText, 1025));
+    if (a.ok) out_.Line("journal: " + r.CharArray(offsetof(tMsgDescribe, Text), 1025));
 }
 
 void Runner::View(const Command& c) {
-    using namespace show_text;
     const std::string text = TextNamed(c, c.args[0]);
-    RecordBuffer rec(kSize + static_cast<uint32_t>(text.size()) + 1);
+    RecordBuffer rec(sizeof(tMsgShowText) + static_cast<uint32_t>(text.size()) + 1);
     Record r = rec.View();
-    r.SetI32(kLength, static_cast<int32_t>(text.size()) + 1);
-    r.SetI32(kOffset, static_cast<int32_t>(kSize));
-    r.SetBytes(kSize, text);
+    r.SetI32(offsetof(tMsgShowText, DataLength), static_cast<int32_t>(text.size()) + 1);
+    r.SetI32(offsetof(tMsgShowText, DataOffset), static_cast<int32_t>(sizeof(tMsgShowText)));
+    r.SetBytes(sizeof(tMsgShowText), text);
     Send(0, VX_MSG_WINDOW_SHOW_TEXT, &rec, "show the text of " + c.args[0] + " read-only (0x50001)",
          [this](Record answer) {
-             windowHandle_ = answer.U32(kWindow);
+             windowHandle_ = answer.U32(offsetof(tMsgShowText, Window));
              return windowHandle_ != 0 ? "a window" : "no window";
          });
 }
@@ -862,10 +844,9 @@ void Runner::Release(const Command& c) {
     } else if (Call* call = sw.FindCall(name)) {
         if (call->released) c.FailAt(name, name + " is released already");
         if (HostBlank* owner = sw.FindBlank(call->blank); owner != nullptr && !owner->released) {
-            using namespace call_released;
-            RecordBuffer rec(kSize);
-            rec.View().SetU32(kCall, call->handle);
-            rec.View().SetI32(kCause, call->endCause);
+            RecordBuffer rec(sizeof(tMsgCallReleased));
+            rec.View().SetU32(offsetof(tMsgCallReleased, Call), call->handle);
+            rec.View().SetI32(offsetof(tMsgCallReleased, Cause), call->endCause);
             Send(owner->pluginHandle, VX_MSG_BLANK_CALL_RELEASED, &rec, "call " + name + " released (0x3001A)");
             if (owner->callA == name) owner->callA.clear();
             if (owner->callB == name) owner->callB.clear();
@@ -901,21 +882,20 @@ HostBlank* Runner::Duplicate(HostBlank& source) {
     b.serviceHigh = source.serviceHigh;
     b.orderNumber = host_.NextOrderNumber();
     b.creationTime = host_.Clock().Now();
-    using namespace create_blank;
-    RecordBuffer rec(kSize + static_cast<uint32_t>(source.text.size()));
+    RecordBuffer rec(sizeof(tMsgCreateBlank) + static_cast<uint32_t>(source.text.size()));
     Record r = rec.View();
-    r.SetU32(kHostHandle, b.hostHandle);
-    r.SetU32(kSession, SessionHandle(b.session));
-    r.SetI32(kServiceLow, b.serviceLow);
-    r.SetI32(kServiceHigh, b.serviceHigh);
+    r.SetU32(offsetof(tMsgCreateBlank, HostHandle), b.hostHandle);
+    r.SetU32(offsetof(tMsgCreateBlank, SessionHandle), SessionHandle(b.session));
+    r.SetI32(offsetof(tMsgCreateBlank, ServiceIdLow), b.serviceLow);
+    r.SetI32(offsetof(tMsgCreateBlank, ServiceIdHigh), b.serviceHigh);
     if (!source.text.empty()) {
-        r.SetI32(kLength, static_cast<int32_t>(source.text.size()));
-        r.SetI32(kOffset, static_cast<int32_t>(kSize));
-        r.SetBytes(kSize, source.text);
+        r.SetI32(offsetof(tMsgCreateBlank, DataLength), static_cast<int32_t>(source.text.size()));
+        r.SetI32(offsetof(tMsgCreateBlank, DataOffset), static_cast<int32_t>(sizeof(tMsgCreateBlank)));
+        r.SetBytes(sizeof(tMsgCreateBlank), source.text);
     }
     Answer a = Send(0, VX_MSG_CREATE_BLANK, &rec, "create blank " + name + " (object message 2)");
     if (!a.ok) return nullptr;
-    b.pluginHandle = r.U32(kBlankHandle);
+    b.pluginHandle = r.U32(offsetof(tMsgCreateBlank, BlankHandle));
     return &b;
 }
 

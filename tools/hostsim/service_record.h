@@ -9,13 +9,6 @@
 
 namespace hostsim::svc {
 
-inline constexpr uint32_t kHeaderSize = sizeof(tSvcHeader);
-inline constexpr uint32_t kOperation = offsetof(tSvcHeader, Operation);
-inline constexpr uint32_t kObjectId = offsetof(tSvcHeader, ObjectId);
-inline constexpr uint32_t kBaseIndex = offsetof(tSvcHeader, BaseIndex);
-inline constexpr uint32_t kErrorCode = offsetof(tSvcHeader, ErrorCode);
-inline constexpr uint32_t kResult = offsetof(tSvcHeader, Result);
-
 inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kFailed = 1;
 

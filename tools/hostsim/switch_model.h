@@ -23,7 +23,6 @@ struct Session {
     bool released = false;
 };
 
-inline constexpr uint32_t kDialAddressSize = sizeof(tDialAddressEntry);
 
 struct Call {
     std::string name;

@@ -14,50 +14,12 @@ using vx::operator""_cp;
 
 namespace {
 
-// Offsets of the operation records, from the start of the inner record.
-namespace open_session {
-constexpr uint32_t kSize = sizeof(tSvcOpenSession), kNumber = offsetof(tSvcOpenSession, Number), kZone = offsetof(tSvcOpenSession, ZoneId), kNumberA = offsetof(tSvcOpenSession, NumberA);
-}
-namespace authorize {
-constexpr uint32_t kSize = sizeof(tSvcAuthorizeTicket), kMode = offsetof(tSvcAuthorizeTicket, Mode), kBlockSize = offsetof(tSvcAuthorizeTicket, BlockLength), kBlockOffset = offsetof(tSvcAuthorizeTicket, BlockOffset);
-// Inside the ticket block.
-constexpr uint32_t kNumber = offsetof(tSvcTicketBlock, Number), kSaleDate = offsetof(tSvcTicketBlock, SaleDate), kPlace = offsetof(tSvcTicketBlock, SalePlaceId), kDest = offsetof(tSvcTicketBlock, DefaultDest), kValue = offsetof(tSvcTicketBlock, DefaultValue), kCaller = offsetof(tSvcTicketBlock, DefaultCallerName), kServices = offsetof(tSvcTicketBlock, DefaultServices), kBlockMin = offsetof(tSvcTicketBlock, Zero4);
-}  // namespace authorize
 namespace account {
-constexpr uint32_t kSize = sizeof(tSvcAccount), kBalance = offsetof(tSvcAccount, Balance), kCurrency = offsetof(tSvcAccount, CurrencyId), kType = offsetof(tSvcAccount, AccountType), kHasLast = offsetof(tSvcAccount, HasLastService), kLastType = offsetof(tSvcAccount, LastServiceType), kLastTime = offsetof(tSvcAccount, LastServiceTime), kLastCost = offsetof(tSvcAccount, LastServiceCost), kLastCurrency = offsetof(tSvcAccount, LastServiceCurrency);
 constexpr int32_t kServiceByOrder = 12;
 }  // namespace account
-namespace list_services {
-constexpr uint32_t kSize = sizeof(tSvcListServices), kCount = offsetof(tSvcListServices, Count), kOffset = offsetof(tSvcListServices, FirstOffset), kEntry = sizeof(tSvcServiceEntry), kCode = offsetof(tSvcServiceEntry, Code), kName = offsetof(tSvcServiceEntry, Name), kNameLen = sizeof(tSvcServiceEntry::Name), kControl = offsetof(tSvcServiceEntry, Control), kControlLen = sizeof(tSvcServiceEntry::Control);
-}
-namespace max_duration {
-constexpr uint32_t kSize = sizeof(tSvcQueryMaxDuration), kAnswer = offsetof(tSvcQueryMaxDuration, Duration), kCount = offsetof(tSvcQueryMaxDuration, Count), kOffset = offsetof(tSvcQueryMaxDuration, FirstOffset), kEntry = sizeof(tSvcPartyEntry), kNumber = offsetof(tSvcPartyEntry, Number), kServices = offsetof(tSvcPartyEntry, Services);
-}
-namespace cost {
-constexpr uint32_t kSize = sizeof(tSvcQueryCost), kNumber = offsetof(tSvcQueryCost, Number), kServices = offsetof(tSvcQueryCost, Services), kDurationAt = offsetof(tSvcQueryCost, DurationAt), kCostAt = offsetof(tSvcQueryCost, CostAt);
-}
-namespace service_cost {
-constexpr uint32_t kSize = sizeof(tSvcQueryServiceCost), kServices = offsetof(tSvcQueryServiceCost, Services), kCost = offsetof(tSvcQueryServiceCost, Cost);
-}
 namespace create {
-constexpr uint32_t kSize = sizeof(tSvcCreateService), kMode = offsetof(tSvcCreateService, PartyMode), kNumber = offsetof(tSvcCreateService, Number), kServices = offsetof(tSvcCreateService, Services), kHandle = offsetof(tSvcCreateService, Handle), kPeriod = offsetof(tSvcCreateService, UpdatePeriod), kValue16 = offsetof(tSvcCreateService, Value16), kValue20 = offsetof(tSvcCreateService, Value20), kAllowed = offsetof(tSvcCreateService, Allowed);
 constexpr int32_t kPartyA = 2;
 }  // namespace create
-namespace start {
-constexpr uint32_t kSize = sizeof(tSvcStartService), kHandle = offsetof(tSvcStartService, Handle), kNow = offsetof(tSvcStartService, NowStamp), kServices = offsetof(tSvcStartService, Services), kValue16 = offsetof(tSvcStartService, Value16), kValue20 = offsetof(tSvcStartService, Value20), kAllowed = offsetof(tSvcStartService, Allowed);
-}
-namespace update {
-constexpr uint32_t kSize = sizeof(tSvcUpdateService), kHandle = offsetof(tSvcUpdateService, Handle), kElapsed = offsetof(tSvcUpdateService, Elapsed), kWaiting = offsetof(tSvcUpdateService, Waiting), kServices = offsetof(tSvcUpdateService, Services), kValue16 = offsetof(tSvcUpdateService, Value16), kValue20 = offsetof(tSvcUpdateService, Value20), kAllowed = offsetof(tSvcUpdateService, Allowed), kCost = offsetof(tSvcUpdateService, Cost), kValue64 = offsetof(tSvcUpdateService, Value64);
-}
-namespace close {
-constexpr uint32_t kSize = sizeof(tSvcCloseService), kHandle = offsetof(tSvcCloseService, Handle), kElapsed = offsetof(tSvcCloseService, Elapsed), kCode = offsetof(tSvcCloseService, CloseCode), kServices = offsetof(tSvcCloseService, Services), kCost = offsetof(tSvcCloseService, Cost), kValue64 = offsetof(tSvcCloseService, Value64);
-}
-namespace add_cash {
-constexpr uint32_t kSize = sizeof(tSvcAddCash), kAmount = offsetof(tSvcAddCash, Amount), kCurrency = offsetof(tSvcAddCash, CurrencyId);
-}
-namespace sale_places {
-constexpr uint32_t kSize = sizeof(tSvcListSalePlaces), kCount = offsetof(tSvcListSalePlaces, Count), kOffset = offsetof(tSvcListSalePlaces, FirstOffset), kEntry = sizeof(tSvcSalePlace), kId = offsetof(tSvcSalePlace, Id), kName = offsetof(tSvcSalePlace, Name), kNameLen = sizeof(tSvcSalePlace::Name);
-}
 
 constexpr int32_t kNoLimit = 86400;  // a free talk may last a day
 
@@ -204,27 +166,27 @@ std::optional<std::string> TariffService::Serve(Record r) {
         Op op;
     };
     static const std::map<int32_t, Entry> kOps = {
-        {5, {open_session::kSize, &TariffService::OpenSession}},
-        {20, {authorize::kSize, &TariffService::Authorize}},
-        {21, {account::kSize, &TariffService::ReadAccount}},
-        {30, {create::kSize, &TariffService::CreateCharge}},
-        {31, {service_cost::kSize, &TariffService::QueryServiceCost}},
-        {40, {start::kSize, &TariffService::StartCharge}},
-        {50, {update::kSize, &TariffService::UpdateCharge}},
-        {60, {close::kSize, &TariffService::CloseCharge}},
-        {70, {list_services::kSize, &TariffService::ListServices}},
-        {72, {cost::kSize, &TariffService::QueryCost}},
-        {73, {add_cash::kSize, &TariffService::AddCash}},
-        {80, {max_duration::kSize, &TariffService::QueryMaxDuration}},
-        {301, {sale_places::kSize, &TariffService::ListSalePlaces}},
+        {5, {sizeof(tSvcOpenSession), &TariffService::OpenSession}},
+        {20, {sizeof(tSvcAuthorizeTicket), &TariffService::Authorize}},
+        {21, {sizeof(tSvcAccount), &TariffService::ReadAccount}},
+        {30, {sizeof(tSvcCreateService), &TariffService::CreateCharge}},
+        {31, {sizeof(tSvcQueryServiceCost), &TariffService::QueryServiceCost}},
+        {40, {sizeof(tSvcStartService), &TariffService::StartCharge}},
+        {50, {sizeof(tSvcUpdateService), &TariffService::UpdateCharge}},
+        {60, {sizeof(tSvcCloseService), &TariffService::CloseCharge}},
+        {70, {sizeof(tSvcListServices), &TariffService::ListServices}},
+        {72, {sizeof(tSvcQueryCost), &TariffService::QueryCost}},
+        {73, {sizeof(tSvcAddCash), &TariffService::AddCash}},
+        {80, {sizeof(tSvcQueryMaxDuration), &TariffService::QueryMaxDuration}},
+        {301, {sizeof(tSvcListSalePlaces), &TariffService::ListSalePlaces}},
     };
-    const int32_t operation = r.I32(svc::kOperation);
+    const int32_t operation = r.I32(offsetof(tSvcHeader, Operation));
     auto it = kOps.find(operation);
     if (it == kOps.end()) return std::nullopt;
-    const int32_t objectId = r.I32(svc::kObjectId);
+    const int32_t objectId = r.I32(offsetof(tSvcHeader, ObjectId));
     auto fail = [&](int32_t code, const std::string& what) {
-        r.SetI32(svc::kErrorCode, code);
-        r.SetI32(svc::kResult, svc::kFailed);
+        r.SetI32(offsetof(tSvcHeader, ErrorCode), code);
+        r.SetI32(offsetof(tSvcHeader, Result), svc::kFailed);
         lastError_[objectId] = code;
         return what + ": error " + ErrorCodeText(code) + " " + ErrorText(code);
     };
@@ -233,8 +195,8 @@ std::optional<std::string> TariffService::Serve(Record r) {
             return fail(svc::kBadRecord, "operation " + std::to_string(operation) + " in " + std::to_string(r.Size()) +
                                              " bytes, " + std::to_string(it->second.size) + " expected");
         std::string what = (this->*(it->second.op))(r);
-        r.SetI32(svc::kErrorCode, 0);
-        r.SetI32(svc::kResult, svc::kOk);
+        r.SetI32(offsetof(tSvcHeader, ErrorCode), 0);
+        r.SetI32(offsetof(tSvcHeader, Result), svc::kOk);
         lastError_[objectId] = 0;
         return what;
     } catch (const ServiceFailure& f) {
@@ -245,23 +207,21 @@ std::optional<std::string> TariffService::Serve(Record r) {
 }
 
 std::string TariffService::OpenSession(Record r) {
-    using namespace open_session;
-    std::string number = r.CharArray(kNumber, 33);
-    r.SetI32(kZone, data_.zone);
-    r.SetCharArray(kNumberA, 65, number);
+    std::string number = r.CharArray(offsetof(tSvcOpenSession, Number), 33);
+    r.SetI32(offsetof(tSvcOpenSession, ZoneId), data_.zone);
+    r.SetCharArray(offsetof(tSvcOpenSession, NumberA), 65, number);
     return "open session for " + Quoted(number) + ": zone " + std::to_string(data_.zone);
 }
 
 std::string TariffService::Authorize(Record r) {
-    using namespace authorize;
-    const int32_t objectId = r.I32(svc::kObjectId);
-    const int32_t mode = r.I32(kMode);
-    const uint32_t at = r.U32(kBlockOffset);
-    if (r.U32(kBlockSize) < kBlockMin) throw ServiceFailure{svc::kBadRecord, "authorise ticket: block too small"};
-    Record block = r.Sub(at, r.U32(kBlockSize));
-    const int32_t number = block.I32(kNumber);
-    const vx::TDateTime saleDate = block.Double(kSaleDate);
-    const int32_t place = block.I32(kPlace);
+    const int32_t objectId = r.I32(offsetof(tSvcHeader, ObjectId));
+    const int32_t mode = r.I32(offsetof(tSvcAuthorizeTicket, Mode));
+    const uint32_t at = r.U32(offsetof(tSvcAuthorizeTicket, BlockOffset));
+    if (r.U32(offsetof(tSvcAuthorizeTicket, BlockLength)) < offsetof(tSvcTicketBlock, Zero4)) throw ServiceFailure{svc::kBadRecord, "authorise ticket: block too small"};
+    Record block = r.Sub(at, r.U32(offsetof(tSvcAuthorizeTicket, BlockLength)));
+    const int32_t number = block.I32(offsetof(tSvcTicketBlock, Number));
+    const vx::TDateTime saleDate = block.Double(offsetof(tSvcTicketBlock, SaleDate));
+    const int32_t place = block.I32(offsetof(tSvcTicketBlock, SalePlaceId));
     std::string what = "authorise ticket " + std::to_string(number) + " of " + DateText(saleDate) + " at place " +
                        std::to_string(place) + " for " + (mode % 2 != 0 ? "viewing" : "use") + " by " +
                        LinkName(objectId);
@@ -272,12 +232,12 @@ std::string TariffService::Authorize(Record r) {
     if (t->data.salePlace != place) throw ServiceFailure{svc::kSalePlaceDiffers, what};
     links_[objectId] = number;
     t->used = true;
-    block.SetDouble(kSaleDate, t->data.saleDate);
-    block.SetI32(kPlace, t->data.salePlace);
-    block.SetCharArray(kDest, 129, t->data.destination);
-    block.SetI32(kValue, 0);
-    block.SetCharArray(kCaller, 65, t->data.callerName);
-    block.SetCharArray(kServices, 1025, t->data.services);
+    block.SetDouble(offsetof(tSvcTicketBlock, SaleDate), t->data.saleDate);
+    block.SetI32(offsetof(tSvcTicketBlock, SalePlaceId), t->data.salePlace);
+    block.SetCharArray(offsetof(tSvcTicketBlock, DefaultDest), 129, t->data.destination);
+    block.SetI32(offsetof(tSvcTicketBlock, DefaultValue), 0);
+    block.SetCharArray(offsetof(tSvcTicketBlock, DefaultCallerName), 65, t->data.callerName);
+    block.SetCharArray(offsetof(tSvcTicketBlock, DefaultServices), 1025, t->data.services);
     return what + ": balance " + MoneyText(t->data.balance) + " " + data_.CurrencyName(t->data.currency) +
            "; destination " + Quoted(t->data.destination) + ", caller " + Quoted(t->data.callerName) +
            ", services " + Quoted(t->data.services);
@@ -285,48 +245,46 @@ std::string TariffService::Authorize(Record r) {
 
 std::string TariffService::ReadAccount(Record r) {
     using namespace account;
-    const int32_t objectId = r.I32(svc::kObjectId);
+    const int32_t objectId = r.I32(offsetof(tSvcHeader, ObjectId));
     std::string what = "read the account of " + LinkName(objectId);
     TicketAccount* t = TicketOfLink(objectId);
     if (t == nullptr) throw ServiceFailure{svc::kTicketNotAuthorised, what};
-    r.SetI64(kBalance, t->data.balance);
-    r.SetI32(kCurrency, t->data.currency);
-    r.SetI32(kType, 0);
-    r.SetByte(kHasLast, t->hasLast ? 1 : 0);
-    r.SetI32(kLastType, t->hasLast ? kServiceByOrder : 0);
-    r.SetDouble(kLastTime, t->hasLast ? t->lastTime : 0);
-    r.SetI64(kLastCost, t->hasLast ? t->lastCost : 0);
-    r.SetI32(kLastCurrency, t->hasLast ? t->data.currency : 0);
+    r.SetI64(offsetof(tSvcAccount, Balance), t->data.balance);
+    r.SetI32(offsetof(tSvcAccount, CurrencyId), t->data.currency);
+    r.SetI32(offsetof(tSvcAccount, AccountType), 0);
+    r.SetByte(offsetof(tSvcAccount, HasLastService), t->hasLast ? 1 : 0);
+    r.SetI32(offsetof(tSvcAccount, LastServiceType), t->hasLast ? kServiceByOrder : 0);
+    r.SetDouble(offsetof(tSvcAccount, LastServiceTime), t->hasLast ? t->lastTime : 0);
+    r.SetI64(offsetof(tSvcAccount, LastServiceCost), t->hasLast ? t->lastCost : 0);
+    r.SetI32(offsetof(tSvcAccount, LastServiceCurrency), t->hasLast ? t->data.currency : 0);
     return what + ": ticket " + std::to_string(t->data.number) + ", " + MoneyText(t->data.balance);
 }
 
 std::string TariffService::ListServices(Record r) {
-    using namespace list_services;
-    const int32_t capacity = r.I32(kCount);
+    const int32_t capacity = r.I32(offsetof(tSvcListServices, Count));
     int32_t n = 0;
     for (const auto& s : data_.services) {
         if (n >= capacity) break;
-        Record e = r.Sub(EntryAt(r, kOffset, kEntry, n), kEntry);
-        e.SetU16(kCode, static_cast<uint16_t>(s.code));
-        e.SetBytes(kName, std::string(s.name.substr(0, kNameLen)) + std::string(kNameLen - std::min<std::size_t>(s.name.size(), kNameLen), '\0'));
-        e.SetCharArray(kControl, kControlLen, s.control);
+        Record e = r.Sub(EntryAt(r, offsetof(tSvcListServices, FirstOffset), sizeof(tSvcServiceEntry), n), sizeof(tSvcServiceEntry));
+        e.SetU16(offsetof(tSvcServiceEntry, Code), static_cast<uint16_t>(s.code));
+        e.SetBytes(offsetof(tSvcServiceEntry, Name), std::string(s.name.substr(0, sizeof(tSvcServiceEntry::Name))) + std::string(sizeof(tSvcServiceEntry::Name) - std::min<std::size_t>(s.name.size(), sizeof(tSvcServiceEntry::Name)), '\0'));
+        e.SetCharArray(offsetof(tSvcServiceEntry, Control), sizeof(tSvcServiceEntry::Control), s.control);
         ++n;
     }
-    r.SetI32(kCount, n);
+    r.SetI32(offsetof(tSvcListServices, Count), n);
     return "list the services: " + std::to_string(n);
 }
 
 std::string TariffService::QueryMaxDuration(Record r) {
-    using namespace max_duration;
-    const int32_t objectId = r.I32(svc::kObjectId);
-    const int32_t count = std::min(r.I32(kCount), 2);
+    const int32_t objectId = r.I32(offsetof(tSvcHeader, ObjectId));
+    const int32_t count = std::min(r.I32(offsetof(tSvcQueryMaxDuration, Count)), 2);
     Money perMinute = 0;
     Money services = 0;
     std::string numbers;
     for (int32_t i = 0; i < count; ++i) {
-        Record e = r.Sub(EntryAt(r, kOffset, kEntry, i), kEntry);
-        std::string number = e.CharArray(kNumber, 65);
-        std::string list = e.CharArray(kServices, 1025);
+        Record e = r.Sub(EntryAt(r, offsetof(tSvcQueryMaxDuration, FirstOffset), sizeof(tSvcPartyEntry), i), sizeof(tSvcPartyEntry));
+        std::string number = e.CharArray(offsetof(tSvcPartyEntry, Number), 65);
+        std::string list = e.CharArray(offsetof(tSvcPartyEntry, Services), 1025);
         numbers += (numbers.empty() ? "" : ", ") + Quoted(number) + (list.empty() ? "" : " with " + list);
         Rate rate = RateOf(number);
         if (!rate.known) throw ServiceFailure{svc::kNoRate, "max duration for " + numbers};
@@ -339,43 +297,41 @@ std::string TariffService::QueryMaxDuration(Record r) {
     TicketAccount* t = TicketOfLink(objectId);
     if (t == nullptr) throw ServiceFailure{svc::kTicketNotAuthorised, what};
     int32_t seconds = std::max(0, Allowed(*t, perMinute, services, 0));
-    r.SetI32(kAnswer, seconds);
+    r.SetI32(offsetof(tSvcQueryMaxDuration, Duration), seconds);
     return what + ": " + Seconds(seconds);
 }
 
 std::string TariffService::QueryCost(Record r) {
-    using namespace cost;
-    std::string number = r.CharArray(kNumber, 65);
-    std::string list = r.CharArray(kServices, 1025);
-    const int32_t seconds = std::max(0, r.I32(r.U32(kDurationAt)));
+    std::string number = r.CharArray(offsetof(tSvcQueryCost, Number), 65);
+    std::string list = r.CharArray(offsetof(tSvcQueryCost, Services), 1025);
+    const int32_t seconds = std::max(0, r.I32(r.U32(offsetof(tSvcQueryCost, DurationAt))));
     std::string what = "cost of " + Quoted(number) + (list.empty() ? "" : " with " + list) + " for " + Seconds(seconds);
     Rate rate = RateOf(number);
     if (!rate.known) throw ServiceFailure{svc::kNoRate, what};
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
     Money c = CostOf(seconds, rate.perMinute, *price);
-    r.SetI64(r.U32(kCostAt), c);
+    r.SetI64(r.U32(offsetof(tSvcQueryCost, CostAt)), c);
     return what + ": " + MoneyText(c);
 }
 
 std::string TariffService::QueryServiceCost(Record r) {
-    using namespace service_cost;
-    std::string list = r.CharArray(kServices, 1025);
+    std::string list = r.CharArray(offsetof(tSvcQueryServiceCost, Services), 1025);
     std::string what = "cost of the services " + Quoted(list);
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
-    r.SetI64(kCost, *price);
+    r.SetI64(offsetof(tSvcQueryServiceCost, Cost), *price);
     return what + ": " + MoneyText(*price);
 }
 
 std::string TariffService::CreateCharge(Record r) {
     using namespace create;
-    const int32_t objectId = r.I32(svc::kObjectId);
+    const int32_t objectId = r.I32(offsetof(tSvcHeader, ObjectId));
     Charge c;
     c.objectId = objectId;
-    c.party = r.I32(kMode) == kPartyA ? 'A' : 'B';
-    c.number = r.CharArray(kNumber, 65);
-    c.services = r.CharArray(kServices, 1025);
+    c.party = r.I32(offsetof(tSvcCreateService, PartyMode)) == kPartyA ? 'A' : 'B';
+    c.number = r.CharArray(offsetof(tSvcCreateService, Number), 65);
+    c.services = r.CharArray(offsetof(tSvcCreateService, Services), 1025);
     std::string what = std::string("open a charge for party ") + c.party + " of " + LinkName(objectId) + ", " +
                        Quoted(c.number) + (c.services.empty() ? "" : " with " + c.services);
     TicketAccount* t = TicketOfLink(objectId);
@@ -389,47 +345,45 @@ std::string TariffService::CreateCharge(Record r) {
     c.handle = nextCharge_++;
     int32_t allowed = Allowed(*t, c.perMinute, *price, c.handle);
     charges_[c.handle] = c;
-    r.SetI32(kHandle, c.handle);
-    r.SetI32(kPeriod, data_.updatePeriod);
-    r.SetI32(kValue16, 0);
-    r.SetI32(kValue20, 0);
-    r.SetI32(kAllowed, allowed);
+    r.SetI32(offsetof(tSvcCreateService, Handle), c.handle);
+    r.SetI32(offsetof(tSvcCreateService, UpdatePeriod), data_.updatePeriod);
+    r.SetI32(offsetof(tSvcCreateService, Value16), 0);
+    r.SetI32(offsetof(tSvcCreateService, Value20), 0);
+    r.SetI32(offsetof(tSvcCreateService, Allowed), allowed);
     return what + ": charge #" + std::to_string(c.handle) + " on ticket " + std::to_string(c.ticket) + ", " +
            MoneyText(c.perMinute) + " a minute, allowed " + Seconds(allowed);
 }
 
 std::string TariffService::StartCharge(Record r) {
-    using namespace start;
-    const int32_t handle = r.I32(kHandle);
+    const int32_t handle = r.I32(offsetof(tSvcStartService, Handle));
     std::string what = "start charge #" + std::to_string(handle);
     auto it = charges_.find(handle);
     if (it == charges_.end()) throw ServiceFailure{svc::kUnknownCharge, what};
     Charge& c = it->second;
     if (c.running) throw ServiceFailure{svc::kChargeRunning, what};
-    std::string list = r.CharArray(kServices, 1025);
+    std::string list = r.CharArray(offsetof(tSvcStartService, Services), 1025);
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
     c.services = list;
     c.running = true;
     c.cost = CostOf(c.seconds, c.perMinute, *price);
     int32_t allowed = Allowed(TicketOfCharge(c), c.perMinute, *price, handle);
-    r.SetI32(kValue16, 0);
-    r.SetI32(kValue20, 0);
-    r.SetI32(kAllowed, allowed);
-    bool waiting = r.Double(kNow) < 0;
+    r.SetI32(offsetof(tSvcStartService, Value16), 0);
+    r.SetI32(offsetof(tSvcStartService, Value20), 0);
+    r.SetI32(offsetof(tSvcStartService, Allowed), allowed);
+    bool waiting = r.Double(offsetof(tSvcStartService, NowStamp)) < 0;
     return what + (waiting ? " (waiting)" : "") + ": allowed " + Seconds(allowed);
 }
 
 std::string TariffService::UpdateCharge(Record r) {
-    using namespace update;
-    const int32_t handle = r.I32(kHandle);
-    const int32_t seconds = std::max(0, r.I32(kElapsed));
+    const int32_t handle = r.I32(offsetof(tSvcUpdateService, Handle));
+    const int32_t seconds = std::max(0, r.I32(offsetof(tSvcUpdateService, Elapsed)));
     std::string what = "update charge #" + std::to_string(handle) + " at " + Seconds(seconds) +
-                       (r.Byte(kWaiting) != 0 ? " (waiting)" : "");
+                       (r.Byte(offsetof(tSvcUpdateService, Waiting)) != 0 ? " (waiting)" : "");
     auto it = charges_.find(handle);
     if (it == charges_.end()) throw ServiceFailure{svc::kUnknownCharge, what};
     Charge& c = it->second;
-    std::string list = r.CharArray(kServices, 1025);
+    std::string list = r.CharArray(offsetof(tSvcUpdateService, Services), 1025);
     auto price = PriceOf(list);
     if (!price) throw ServiceFailure{svc::kUnknownService, what};
     c.running = true;
@@ -437,21 +391,20 @@ std::string TariffService::UpdateCharge(Record r) {
     c.services = list;
     c.cost = CostOf(seconds, c.perMinute, *price);
     int32_t allowed = Allowed(TicketOfCharge(c), c.perMinute, *price, handle);
-    r.SetI32(kValue16, 0);
-    r.SetI32(kValue20, 0);
-    r.SetI32(kAllowed, allowed);
-    r.SetI64(kCost, c.cost);
-    r.SetI32(kValue64, 0);
+    r.SetI32(offsetof(tSvcUpdateService, Value16), 0);
+    r.SetI32(offsetof(tSvcUpdateService, Value20), 0);
+    r.SetI32(offsetof(tSvcUpdateService, Allowed), allowed);
+    r.SetI64(offsetof(tSvcUpdateService, Cost), c.cost);
+    r.SetI32(offsetof(tSvcUpdateService, Value64), 0);
     return what + (list.empty() ? "" : " with " + list) + ": " + MoneyText(c.cost) + ", allowed " + Seconds(allowed);
 }
 
 std::string TariffService::CloseCharge(Record r) {
-    using namespace close;
-    const int32_t handle = r.I32(kHandle);
-    const int32_t seconds = std::max(0, r.I32(kElapsed));
-    std::string list = r.CharArray(kServices, 1025);
+    const int32_t handle = r.I32(offsetof(tSvcCloseService, Handle));
+    const int32_t seconds = std::max(0, r.I32(offsetof(tSvcCloseService, Elapsed)));
+    std::string list = r.CharArray(offsetof(tSvcCloseService, Services), 1025);
     std::string what = "close charge #" + std::to_string(handle) + " at " + Seconds(seconds) +
-                       (list.empty() ? "" : " with " + list) + ", code " + std::to_string(r.I32(kCode));
+                       (list.empty() ? "" : " with " + list) + ", code " + std::to_string(r.I32(offsetof(tSvcCloseService, CloseCode)));
     auto it = charges_.find(handle);
     if (it == charges_.end()) throw ServiceFailure{svc::kUnknownCharge, what};
     auto price = PriceOf(list);
@@ -466,20 +419,19 @@ std::string TariffService::CloseCharge(Record r) {
     t.lastTime = clock_.Now();
     t.lastCost = total;
     closed_.push_back({handle, c.objectId, c.ticket, c.party, seconds, total});
-    r.SetI64(kCost, total);
-    r.SetI32(kValue64, 0);
+    r.SetI64(offsetof(tSvcCloseService, Cost), total);
+    r.SetI32(offsetof(tSvcCloseService, Value64), 0);
     return what + ": " + MoneyText(total) + "; ticket " + std::to_string(c.ticket) + " " + MoneyText(before) + " -> " +
            MoneyText(t.data.balance);
 }
 
 std::string TariffService::AddCash(Record r) {
-    using namespace add_cash;
-    const int32_t objectId = r.I32(svc::kObjectId);
-    const Money amount = r.I64(kAmount);
+    const int32_t objectId = r.I32(offsetof(tSvcHeader, ObjectId));
+    const Money amount = r.I64(offsetof(tSvcAddCash, Amount));
     std::string what = "add " + MoneyText(amount) + " to the ticket of " + LinkName(objectId);
     TicketAccount* t = TicketOfLink(objectId);
     if (t == nullptr) throw ServiceFailure{svc::kTicketNotAuthorised, what};
-    if (r.I32(kCurrency) != t->data.currency) throw ServiceFailure{svc::kWrongCurrency, what};
+    if (r.I32(offsetof(tSvcAddCash, CurrencyId)) != t->data.currency) throw ServiceFailure{svc::kWrongCurrency, what};
     if (t->data.balance + amount < 0) throw ServiceFailure{svc::kNotEnoughMoney, what};
     Money before = t->data.balance;
     t->data.balance += amount;
@@ -489,17 +441,16 @@ std::string TariffService::AddCash(Record r) {
 }
 
 std::string TariffService::ListSalePlaces(Record r) {
-    using namespace sale_places;
-    const int32_t capacity = r.I32(kCount);
+    const int32_t capacity = r.I32(offsetof(tSvcListSalePlaces, Count));
     int32_t n = 0;
     for (const auto& p : data_.salePlaces) {
         if (n >= capacity) break;
-        Record e = r.Sub(EntryAt(r, kOffset, kEntry, n), kEntry);
-        e.SetI32(kId, p.id);
-        e.SetCharArray(kName, kNameLen, p.name);
+        Record e = r.Sub(EntryAt(r, offsetof(tSvcListSalePlaces, FirstOffset), sizeof(tSvcSalePlace), n), sizeof(tSvcSalePlace));
+        e.SetI32(offsetof(tSvcSalePlace, Id), p.id);
+        e.SetCharArray(offsetof(tSvcSalePlace, Name), sizeof(tSvcSalePlace::Name), p.name);
         ++n;
     }
-    r.SetI32(kCount, n);
+    r.SetI32(offsetof(tSvcListSalePlaces, Count), n);
     return "list the sale places: " + std::to_string(n);
 }
 
