@@ -10,7 +10,15 @@
 //       under consecutive handles, released oldest or newest first.
 //
 // The goal: 10,000 cost no more than 12 times 1,000 ("per_1000" is the time
-// per thousand blanks).
+// per thousand blanks). Ten thousand blanks (about 3.4 KB each) no longer
+// fit in the processor's caches that hold a thousand, so the time per
+// blank grows with the count even where the work does not; the work alone
+// is counted by callgrind, e.g.
+//   valgrind --tool=callgrind --toggle-collect='vx::tObjectManager::Release*'
+//     vx_bench --benchmark_filter='^BM_ReleaseBlanks/blanks:1000/order:0' --benchmark_min_time=0.000001
+// (`--toggle-collect=PT_Finalize` for BM_FinalizeWithBlanks): its
+// instruction count at 10,000 over the one at 1,000 is the ratio of the
+// work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

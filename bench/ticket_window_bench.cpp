@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_stats.h"
+#include "filled_ticket.h"
 #include "frame/plugin_info.h"
 #include "platform/datetime.h"
 #include "platform/record_view.h"
@@ -41,18 +42,6 @@ vx_bool_t VX_STDCALL KeyHost(int32_t, vx_handle_t, int32_t requestCode, void* re
     return 1;
 }
 
-std::string Numbers(int count, int first) {
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i) items.push_back(std::to_string(first + i));
-    return vx::CommaText(items);
-}
-
-std::string Names(int count, const std::string& stem) {
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i) items.push_back(stem + std::to_string(i));
-    return vx::CommaText(items);
-}
-
 // The plug-in on the key host, the registered ticket window, and a ticket
 // whose lists hold `entries` entries each, shown in the window.
 class FilledWindow {
@@ -63,18 +52,8 @@ public:
         PT_Initialize(nullptr, &kindId_, &kindName_, &KeyHost, &code_);
         window = dynamic_cast<vx::TfmTicketMTF*>(vx::PluginInfo().Window.get());
         blank = std::make_unique<vx::tTicketMTF>(0, 0, -1, -1);
-        blank->DestPlace = "Place";
-        blank->DestCode = "495";
-        blank->DestPhones = Numbers(entries, 2000000);
-        blank->LocPhones = Numbers(entries, 5550000);
-        blank->DestName = "Name";
-        blank->OrderedServices = Names(entries, "Service");
-        blank->SLNotes = Names(entries, "Note");
-        blank->Message = "Call back after six\r\nAsk for Ivan\r\n";
+        vx_bench::FillTicket(*blank, entries, "Place");
         blank->TalkDuration = talkSeconds;
-        const vx::TDateTime start = vx::EncodeDateTime(2017, 6, 2, 8, 0, 0);
-        for (int i = 0; i < entries; ++i)
-            blank->History().AddEntry("Entry " + std::to_string(i), start + i * 7.0 / 1440.0);
         if (window != nullptr) blank->ShowInWindow(0);
     }
     ~FilledWindow() {

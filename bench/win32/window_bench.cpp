@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "filled_ticket.h"
 #include "frame/object_manager.h"
 #include "frame/plugin_info.h"
 #include "frame/records.h"
@@ -75,18 +76,6 @@ void Pump() {
     }
 }
 
-std::string Numbers(int count, int first) {
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i) items.push_back(std::to_string(first + i));
-    return vx::CommaText(items);
-}
-
-std::string Names(int count, const std::string& stem) {
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i) items.push_back(stem + std::to_string(i));
-    return vx::CommaText(items);
-}
-
 // A ticket the host made (object message 2), its lists filled.
 vx_handle_t FilledTicket(int entries, const std::string& place) {
     std::vector<uint8_t> create(sizeof(tMsgCreateBlank), 0);
@@ -97,16 +86,7 @@ vx_handle_t FilledTicket(int entries, const std::string& place) {
     const vx_handle_t handle = vx::RecordView(create.data(), sizeof(tMsgCreateBlank)).U32(offsetof(tMsgCreateBlank, BlankHandle));
     auto* blank = dynamic_cast<vx::tTicketMTF*>(vx::ObjectManager()->FindObject(handle));
     if (blank == nullptr) return 0;
-    blank->DestPlace = place;
-    blank->DestCode = "495";
-    blank->DestPhones = Numbers(entries, 2000000);
-    blank->LocPhones = Numbers(entries, 5550000);
-    blank->DestName = "Name";
-    blank->OrderedServices = Names(entries, "Service");
-    blank->SLNotes = Names(entries, "Note");
-    blank->Message = "Call back after six\r\nAsk for Ivan\r\n";
-    const vx::TDateTime start = vx::EncodeDateTime(2017, 6, 2, 8, 0, 0);
-    for (int i = 0; i < entries; ++i) blank->History().AddEntry("Entry " + std::to_string(i), start + i * 7.0 / 1440.0);
+    vx_bench::FillTicket(*blank, entries, place);
     return handle;
 }
 
