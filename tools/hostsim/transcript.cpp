@@ -1,7 +1,11 @@
 #include "transcript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -53,14 +57,18 @@ void Transcript::WriteEvent(std::string_view utf8Line) {
         e["depth"] = indent / 2;
         std::string kind = "line";
         std::string body(text);
+        // Lines that a prefix names, the prefix taken off.
+        static constexpr std::pair<std::string_view, const char*> kPrefixed[] = {
+            {"> ", "message"}, {"< ", "request"}, {"host: ", "host"}, {"switch: ", "switch"},
+            {"log: ", "log"},  {"# ", "trace"},   {"note: ", "note"},
+        };
+        const auto prefixed = std::find_if(std::begin(kPrefixed), std::end(kPrefixed),
+                                           [text](const auto& p) { return StartsWith(text, p.first); });
         if (text.empty()) {
             return;  // the empty line before the money
-        } else if (StartsWith(text, "> ")) {
-            kind = "message";
-            body = text.substr(2);
-        } else if (StartsWith(text, "< ")) {
-            kind = "request";
-            body = text.substr(2);
+        } else if (prefixed != std::end(kPrefixed)) {
+            kind = prefixed->second;
+            body = text.substr(prefixed->first.size());
         } else if (StartsWith(text, "= ")) {
             body = text.substr(2);
             // "= True, code 0; detail" or "= 5 x what: True, code 0"
@@ -83,21 +91,6 @@ void Transcript::WriteEvent(std::string_view utf8Line) {
                         e["detail"] = std::string(rest.substr(end + 2));
                 }
             }
-        } else if (StartsWith(text, "host: ")) {
-            kind = "host";
-            body = text.substr(6);
-        } else if (StartsWith(text, "switch: ")) {
-            kind = "switch";
-            body = text.substr(8);
-        } else if (StartsWith(text, "log: ")) {
-            kind = "log";
-            body = text.substr(5);
-        } else if (StartsWith(text, "# ")) {
-            kind = "trace";
-            body = text.substr(2);
-        } else if (StartsWith(text, "note: ")) {
-            kind = "note";
-            body = text.substr(6);
         } else if (StartsWith(text, "dialog")) {
             kind = "dialog";
         }
